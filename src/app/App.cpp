@@ -1,0 +1,83 @@
+#include "app/App.h"
+
+#include <wx/config.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
+
+#include "platform/HelpBook.h"
+#include "platform/HostLookup.h"
+#include "ui/MainFrame.h"
+
+App& wxGetApp()
+{
+    return *static_cast<App*>(wxApp::GetInstance());
+}
+
+App::App() : m_help(nullptr)
+{
+}
+
+bool App::OnInit()
+{
+    wxInitAllImageHandlers();
+
+    // The toolkit's own errors and warnings (a missing catalog, a locale the system lacks)
+    // would each pop up a box; the program reports what matters itself.
+    wxLog::SetLogLevel(wxLOG_FatalError);
+
+    // Both names must be set before the configuration object is first used: they place it.
+    SetVendorName("Melvank");
+    SetAppName("Telvio");
+    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+
+    if (!IsHostInstalled())
+    {
+        wxMessageBox(wxGetTranslation("Aircue is not installed or it is installed incorrectly.\n"
+                                      "Please, install it before using this program."));
+        return false;
+    }
+
+    wxFileName helpFile(GetExecutablePath());
+    helpFile.SetFullName("Telvio.htb");
+    helpFile.AppendDir("Lang");
+    wxLocale::AddCatalogLookupPathPrefix(helpFile.GetPath(wxPATH_GET_VOLUME));
+
+    long language = wxLANGUAGE_ENGLISH;
+    if (wxConfigBase::Get()->Read("lang", &language))
+    {
+        m_locale.Init(static_cast<int>(language), wxLOCALE_LOAD_DEFAULT);
+        m_locale.AddCatalog("messages");
+    }
+    else
+    {
+        m_locale.Init(wxLANGUAGE_ENGLISH, wxLOCALE_LOAD_DEFAULT);
+    }
+
+    const wxString canonical = m_locale.GetCanonicalName();
+    bool inPack = false;
+    if (!canonical.empty())
+    {
+        helpFile.AppendDir(canonical);
+        inPack = helpFile.FileExists();
+        if (!inPack)
+            helpFile.RemoveLastDir();
+    }
+    if (!inPack)
+        helpFile.RemoveLastDir();
+
+    m_help = new HelpBookController;
+    m_help->Initialize(helpFile.GetFullPath());
+
+    MainFrame* frame = new MainFrame(nullptr, wxID_ANY, "Telvio", wxDefaultPosition,
+                                     wxSize(400, 369), wxDEFAULT_FRAME_STYLE);
+    frame->Show(true);
+    return true;
+}
+
+int App::OnExit()
+{
+    delete m_help;
+    m_help = nullptr;
+    return wxApp::OnExit();
+}

@@ -1,0 +1,13 @@
+#include "app/App.h"
+
+// The toolkit's application entry, without its wxGetApp(): the library defines that one, so that
+// the tests, which bring their own entry, link the same App.
+static wxAppConsole* CreateApp()
+{
+    wxAppConsole::CheckBuildOptions(WX_BUILD_OPTIONS_SIGNATURE, "your program");
+    return new App;
+}
+
+static wxAppInitializer s_appInitializer(CreateApp);
+
+wxIMPLEMENT_WXWIN_MAIN

@@ -1,0 +1,67 @@
+#include <wx/combobox.h>
+
+#include "platform/SerialPort.h"
+#include "ui/MainFrame.h"
+
+namespace
+{
+void ShowPortNotOpened()
+{
+    wxMessageBox(wxGetTranslation("The specified port couldn't be opened"), "Telvio",
+                 wxICON_EXCLAMATION, wxTheApp->GetTopWindow());
+}
+}
+
+bool MainFrame::CanOpenPort()
+{
+    SerialPort port;
+    return port.Open(m_comPort->GetValue().utf8_string());
+}
+
+void MainFrame::OnConnect(wxCommandEvent&)
+{
+    if (m_timer.IsRunning())
+    {
+        SetStatusText(wxGetTranslation("Disconnected"), 0);
+        m_timer.Stop();
+        m_connected = false;
+        return;
+    }
+
+    // A tick of the song monitor is still in progress under a message box.
+    if (m_busy)
+        return;
+
+    if (!CanOpenPort())
+    {
+        ShowPortNotOpened();
+        return;
+    }
+
+    m_connected = true;
+    m_lastUpdate = wxDateTime();
+    m_timer.Start(500, wxTIMER_CONTINUOUS);
+    SetStatusText(wxGetTranslation("Connected"), 0);
+}
+
+void MainFrame::OnTestConnection(wxCommandEvent&)
+{
+    if (!CanOpenPort())
+    {
+        ShowPortNotOpened();
+        return;
+    }
+    wxMessageBox(wxGetTranslation("The connection works properly"), "Telvio", wxICON_INFORMATION,
+                 wxTheApp->GetTopWindow());
+}
+
+void MainFrame::OnSend(wxCommandEvent& event)
+{
+    if (event.GetId() != ID_SEND_PS && event.GetId() != ID_SEND_RT)
+        return;
+
+    const bool split = m_splitPs->GetValue();
+    const wxString rt = m_rtText->GetValue();
+    const wxString ps = m_psText->GetValue();
+    SendRds(ps, rt, split);
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+// A file's last-write time to the millisecond, so that two titles written within one second
+// are still told apart. Invalid when the file is missing or its times cannot be read.
+wxDateTime GetModificationTime(const wxString& path);

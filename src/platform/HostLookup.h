@@ -1,0 +1,18 @@
+#pragma once
+
+#include <wx/string.h>
+
+// The host playout program, Aircue, records itself in Melvank/Aircue.conf under the XDG
+// configuration folders ($XDG_CONFIG_HOME, then $XDG_CONFIG_DIRS); the first file found wins.
+
+// Path of that file, empty when the host is not installed.
+wxString FindHostConfigFile();
+
+inline bool IsHostInstalled()
+{
+    return !FindHostConfigFile().empty();
+}
+
+// The host's "WorkingDir" with environment references expanded; false when the host is not
+// installed or records no working directory. The file is only ever read.
+bool ReadHostWorkingDir(wxString& workingDir);

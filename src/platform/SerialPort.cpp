@@ -1,0 +1,178 @@
+#include "platform/SerialPort.h"
+
+#include "platform/SerialLineSpeed.h"
+
+#include <cctype>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace
+{
+const std::size_t s_maxComDigits = 9;
+
+// The n of "COMn" (any case, n >= 1, no leading zero); false for any other text.
+bool ParseComNumber(const std::string& portName, unsigned long& number)
+{
+    if (portName.size() <= 3 || portName.size() > 3 + s_maxComDigits)
+        return false;
+    const char prefix[] = "com";
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        if (std::tolower(static_cast<unsigned char>(portName[i])) != prefix[i])
+            return false;
+    }
+    if (portName[3] == '0')
+        return false;
+    number = 0;
+    for (std::size_t i = 3; i < portName.size(); ++i)
+    {
+        const char c = portName[i];
+        if (c < '0' || c > '9')
+            return false;
+        number = number * 10 + static_cast<unsigned long>(c - '0');
+    }
+    return true;
+}
+
+void ReleaseDevice(int fd, bool exclusive)
+{
+    // The exclusive flag belongs to the tty, not to this descriptor: while anyone else keeps the
+    // device open it would outlive the close and lock out the next opener.
+    if (exclusive)
+        ioctl(fd, TIOCNXCL);
+    close(fd);
+}
+}
+
+std::string MapPortNameToDevice(const std::string& portName)
+{
+    if (portName.empty())
+        return std::string();
+    if (portName[0] == '/')
+        return portName;
+    unsigned long number = 0;
+    if (ParseComNumber(portName, number))
+        return "/dev/ttyS" + std::to_string(number - 1);
+    return "/dev/" + portName;
+}
+
+SerialPort::~SerialPort()
+{
+    Close();
+}
+
+bool SerialPort::Open(const std::string& portName)
+{
+    Close();
+    const std::string device = MapPortNameToDevice(portName);
+    if (device.empty())
+        return false;
+
+    // Non-blocking only for the open itself, so a line without carrier does not hang it.
+    const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+
+    // The lock turns away every other opener that locks, root included, on any kind of path.
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+    {
+        close(fd);
+        return false;
+    }
+
+    // TIOCEXCL turns away openers that do not lock, but not root; root sees the flag instead.
+    // A path that is no terminal has no such flag and is left for ConfigureLine to refuse.
+    int heldExclusively = 0;
+    if (ioctl(fd, TIOCGEXCL, &heldExclusively) == 0 && heldExclusively != 0)
+    {
+        close(fd);
+        return false;
+    }
+    bool exclusive = false;
+    if (ioctl(fd, TIOCEXCL) == 0)
+        exclusive = true;
+    else if (errno != ENOTTY)
+    {
+        close(fd);
+        return false;
+    }
+
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    {
+        ReleaseDevice(fd, exclusive);
+        return false;
+    }
+
+    m_fd = fd;
+    m_exclusive = exclusive;
+    m_configured = false;
+    return true;
+}
+
+bool SerialPort::ConfigureLine(unsigned baudRate)
+{
+    m_configured = false;
+    if (m_fd < 0 || baudRate == 0)
+        return false;
+
+    termios line;
+    if (tcgetattr(m_fd, &line) != 0)
+        return false;
+
+    line.c_cflag = (line.c_cflag & ~(CSIZE | PARENB | CSTOPB)) | CS8;
+    line.c_oflag &= ~OPOST;
+    // Raw input as well: with echo on, whatever the encoder sends back would be written to it.
+    line.c_iflag &= ~(INPCK | ISTRIP | IGNBRK | BRKINT | PARMRK | INLCR | IGNCR | ICRNL);
+    line.c_lflag &= ~(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+    if (tcsetattr(m_fd, TCSANOW, &line) != 0)
+        return false;
+
+    // tcsetattr succeeds when any part of the change took; make sure the framing did.
+    termios applied;
+    if (tcgetattr(m_fd, &applied) != 0 || (applied.c_cflag & (CSIZE | PARENB | CSTOPB)) != CS8
+        || (applied.c_oflag & OPOST) != 0)
+        return false;
+
+    if (!SetLineSpeed(m_fd, baudRate))
+        return false;
+    m_configured = true;
+    return true;
+}
+
+void SerialPort::Write(const void* data, std::size_t size)
+{
+    if (m_fd < 0 || !m_configured)
+        return;
+    const char* next = static_cast<const char*>(data);
+    while (size > 0)
+    {
+        const ssize_t written = write(m_fd, next, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        next += written;
+        size -= static_cast<std::size_t>(written);
+    }
+}
+
+void SerialPort::Close()
+{
+    if (m_fd < 0)
+        return;
+    if (isatty(m_fd))
+    {
+        while (tcdrain(m_fd) != 0 && errno == EINTR)
+        {
+        }
+    }
+    ReleaseDevice(m_fd, m_exclusive);
+    m_fd = -1;
+    m_exclusive = false;
+    m_configured = false;
+}

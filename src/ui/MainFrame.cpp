@@ -1,0 +1,59 @@
+#include "ui/MainFrame.h"
+
+#include <wx/combobox.h>
+
+#include "platform/AppIcon.h"
+
+int MainFrame::s_lastDelaySent = -1;
+int MainFrame::s_lastSplitSent = -1;
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
+    EVT_TIMER(wxID_ANY, MainFrame::OnTimer)
+    EVT_BUTTON(ID_TEST_CONNECTION, MainFrame::OnTestConnection)
+    EVT_BUTTON(ID_CONNECT, MainFrame::OnConnect)
+    EVT_BUTTON(ID_SEND_PS, MainFrame::OnSend)
+    EVT_BUTTON(ID_SEND_RT, MainFrame::OnSend)
+    EVT_UPDATE_UI(ID_CONNECT, MainFrame::OnUpdateUI)
+    EVT_UPDATE_UI(ID_SEND_PS, MainFrame::OnUpdateUI)
+    EVT_UPDATE_UI(ID_PS_TEXT, MainFrame::OnUpdateUI)
+    EVT_UPDATE_UI(ID_SEND_RT, MainFrame::OnUpdateUI)
+    EVT_UPDATE_UI(ID_RT_TEXT, MainFrame::OnUpdateUI)
+    EVT_UPDATE_UI(ID_PROTOCOL, MainFrame::OnUpdateUI)
+    EVT_UPDATE_UI(ID_SCROLL_PS, MainFrame::OnUpdateUI)
+    EVT_UPDATE_UI(ID_SPLIT_PS, MainFrame::OnUpdateUI)
+    EVT_UPDATE_UI(ID_STATIC_TEXT, MainFrame::OnUpdateUI)
+    EVT_UPDATE_UI(ID_COM_PORT, MainFrame::OnUpdateUI)
+    EVT_MENU(wxID_SAVE, MainFrame::OnSaveSettings)
+    EVT_MENU(wxID_ABOUT, MainFrame::OnAbout)
+    EVT_MENU(wxID_EXIT, MainFrame::OnQuit)
+    EVT_MENU(ID_HIDE_WINDOW, MainFrame::OnHideWindow)
+    EVT_MENU(wxID_HELP, MainFrame::OnHelpContents)
+    EVT_MENU_RANGE(ID_LANGUAGE_FIRST, ID_LANGUAGE_LAST, MainFrame::OnLanguage)
+wxEND_EVENT_TABLE()
+// clang-format on
+
+MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
+                     const wxSize& size, long style)
+    : wxFrame(parent, id, title, pos, size, style)
+{
+    SetIcons(LoadApplicationIcons());
+
+    m_busy = false;
+    m_connected = false;
+
+    CreateControls();
+    CreateMenus();
+
+    m_statusBar = CreateStatusBar(1, wxSTB_SIZEGRIP, wxID_ANY);
+
+    // The window opens at the size its contents need: it may grow wider, never narrower, and
+    // its height is fixed.
+    Fit();
+    const wxSize fitted = GetSize();
+    SetSizeHints(fitted.GetWidth(), fitted.GetHeight(), -1, fitted.GetHeight());
+
+    m_timer.SetOwner(this, wxID_ANY);
+
+    LoadSettings();
+}

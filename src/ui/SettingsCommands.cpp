@@ -1,0 +1,63 @@
+#include <wx/combobox.h>
+
+#include "platform/HostLookup.h"
+#include "ui/MainFrame.h"
+#include "ui/Settings.h"
+
+namespace
+{
+// An index the list does not have leaves the choice with no selection.
+void SelectIndex(wxChoice* choice, long index)
+{
+    const bool valid = index >= 0 && index < static_cast<long>(choice->GetCount());
+    choice->SetSelection(valid ? static_cast<int>(index) : wxNOT_FOUND);
+}
+}
+
+void MainFrame::LoadSettings()
+{
+    const Settings settings = ReadSettings(*wxConfigBase::Get());
+
+    wxString workingDir;
+    if (ReadHostWorkingDir(workingDir))
+        m_songFile = workingDir + "/CurrentSong.txt";
+
+    SelectIndex(m_delay, settings.delay);
+    m_psText->SetValue(settings.ps);
+    m_rtText->SetValue(settings.rt);
+    if (settings.split)
+        m_splitPs->SetValue(true);
+    else
+        m_scrollPs->SetValue(true);
+    m_staticText->SetValue(settings.staticText);
+    m_sendCurrent->SetValue(settings.sendCurrent);
+    if (settings.sendToPs)
+        m_sendToPs->SetValue(true);
+    else
+        m_sendToRt->SetValue(true);
+    m_comPort->SetValue(settings.comPort);
+    SelectIndex(m_protocol, settings.protocol);
+}
+
+void MainFrame::OnSaveSettings(wxCommandEvent&)
+{
+    Settings settings;
+    settings.ps = m_psText->GetValue();
+    settings.delay = m_delay->GetSelection();
+    settings.split = m_splitPs->GetValue();
+    settings.rt = m_rtText->GetValue();
+    settings.staticText = m_staticText->GetValue();
+    settings.sendCurrent = m_sendCurrent->GetValue();
+    settings.sendToPs = m_sendToPs->GetValue();
+    settings.comPort = m_comPort->GetValue();
+    settings.protocol = m_protocol->GetSelection();
+
+    if (!WriteSettings(*wxConfigBase::Get(), settings))
+    {
+        wxMessageBox(wxGetTranslation("The settings could not be saved. Check that the "
+                                      "configuration folder can be written to."),
+                     "Telvio", wxOK | wxICON_ERROR);
+        return;
+    }
+    wxMessageBox(wxGetTranslation("Configuration saved"), "Telvio", wxOK | wxICON_INFORMATION);
+}

@@ -1,0 +1,95 @@
+#include "GuiTestSupport.h"
+
+#include <cstdlib>
+
+#include <wx/config.h>
+#include <wx/dir.h>
+#include <wx/evtloop.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/stdpaths.h>
+
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
+{
+    const wxLongLong deadline = wxGetLocalTimeMillis() + timeoutMs;
+    while (!condition())
+    {
+        if (wxGetLocalTimeMillis() > deadline)
+            return false;
+        wxYield();
+        wxMilliSleep(5);
+    }
+    return true;
+}
+
+void ProcessEventsAndIdle()
+{
+    wxTheApp->ProcessPendingEvents();
+    for (wxWindow* window : wxTopLevelWindows)
+        window->UpdateWindowUI(wxUPDATE_UI_RECURSE);
+    wxYield();
+}
+
+void ClickButton(wxWindow* top, int id)
+{
+    wxWindow* button = top->FindWindow(id);
+    ASSERT_NE(button, nullptr) << "no window with id " << id;
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(event);
+}
+
+void ChooseMenu(wxFrame* frame, int id)
+{
+    wxCommandEvent event(wxEVT_MENU, id);
+    event.SetEventObject(frame);
+    frame->GetEventHandler()->ProcessEvent(event);
+}
+
+void GuiTest::SetUp()
+{
+    char pattern[] = "/tmp/telvio-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    m_home = pattern;
+    m_configHome = m_home + "/.config";
+    wxSetEnv("HOME", m_home);
+    wxSetEnv("XDG_CONFIG_HOME", m_configHome);
+    wxSetEnv("XDG_CONFIG_DIRS", m_home + "/xdg");
+
+    // The settings object is created on first use from the names and folders above.
+    delete wxConfigBase::Set(nullptr);
+    wxTheApp->SetVendorName("Melvank");
+    wxTheApp->SetAppName("Telvio");
+    MainFrame::s_lastDelaySent = -1;
+    MainFrame::s_lastSplitSent = -1;
+}
+
+void GuiTest::TearDown()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        window->Destroy();
+    WaitFor([] { return wxTopLevelWindows.empty(); }, 2000);
+    delete wxConfigBase::Set(nullptr);
+    wxFileName::Rmdir(m_home, wxPATH_RMDIR_RECURSIVE);
+}
+
+MainFrame* GuiTest::CreateMainFrame(bool show)
+{
+    MainFrame* frame = new MainFrame(nullptr, wxID_ANY, "Telvio", wxDefaultPosition,
+                                     wxSize(400, 369), wxDEFAULT_FRAME_STYLE);
+    if (show)
+    {
+        frame->Show(true);
+        WaitFor([frame] { return frame->IsShownOnScreen(); }, 2000);
+    }
+    ProcessEventsAndIdle();
+    return frame;
+}
+
+void GuiTest::InstallHost(const wxString& workingDir)
+{
+    const wxString folder = m_configHome + "/Melvank";
+    wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL);
+    wxFFile file(folder + "/Aircue.conf", "w");
+    file.Write("WorkingDir=" + workingDir + "\n");
+}

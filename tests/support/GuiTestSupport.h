@@ -1,0 +1,94 @@
+#pragma once
+
+#include <functional>
+
+#include <gtest/gtest.h>
+#include <wx/msgdlg.h>
+#include <wx/testing.h>
+#include <wx/wx.h>
+
+#include "ui/MainFrame.h"
+
+// The frame's private state, for tests only.
+struct MainFrameTestAccess
+{
+    static bool& Busy(MainFrame& frame) { return frame.m_busy; }
+    static wxTimer& Timer(MainFrame& frame) { return frame.m_timer; }
+    static wxDateTime& LastUpdate(MainFrame& frame) { return frame.m_lastUpdate; }
+    static wxString& SongFile(MainFrame& frame) { return frame.m_songFile; }
+    static bool Connected(const MainFrame& frame) { return frame.m_connected; }
+    static const wxArrayInt& LanguageIds(const MainFrame& frame) { return frame.m_languageIds; }
+    static TaskBarIcon& TrayIcon(MainFrame& frame) { return frame.m_taskBarIcon; }
+
+    // One tick of the poll timer, delivered now.
+    static void Tick(MainFrame& frame)
+    {
+        wxTimerEvent event(frame.m_timer);
+        frame.OnTimer(event);
+    }
+};
+
+// What a message box showed.
+struct ShownMessage
+{
+    bool shown = false;
+    wxString message;
+    wxString caption;
+    long style = 0;
+};
+
+// Answers one message box and records what it showed; use inside wxTEST_DIALOG.
+class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog, ExpectMessageBox>
+{
+public:
+    explicit ExpectMessageBox(ShownMessage& shown, int answer = wxID_OK)
+        : m_shown(&shown), m_answer(answer)
+    {
+    }
+
+protected:
+    int OnInvoked(wxMessageDialog* dialog) const override
+    {
+        m_shown->shown = true;
+        m_shown->message = dialog->GetMessage();
+        m_shown->caption = dialog->GetTitle();
+        m_shown->style = dialog->GetMessageDialogStyle();
+        return m_answer;
+    }
+
+    wxString GetDefaultDescription() const override { return "a message box"; }
+
+private:
+    ShownMessage* m_shown;
+    int m_answer;
+};
+
+// Lets the event loop run until the condition holds or the time is up; true if it held.
+bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
+
+// Runs the pending events and one idle pass, so update-UI rules have been applied.
+void ProcessEventsAndIdle();
+
+// Sends a button click to the window with this identifier, as a click would.
+void ClickButton(wxWindow* top, int id);
+
+// Sends a menu command to the frame, as choosing the item would.
+void ChooseMenu(wxFrame* frame, int id);
+
+// Each test runs with its own empty XDG configuration folders, a fresh settings object and no
+// windows left over from the test before.
+class GuiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The main frame as the program creates it at start-up (not shown unless asked).
+    MainFrame* CreateMainFrame(bool show = true);
+
+    // Installs the host's configuration file naming this working directory.
+    void InstallHost(const wxString& workingDir);
+
+    wxString m_home;       // temporary HOME of this test
+    wxString m_configHome; // its XDG_CONFIG_HOME
+};
