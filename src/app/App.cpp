@@ -5,6 +5,7 @@
 #include <wx/log.h>
 #include <wx/stdpaths.h>
 
+#include "app/HelpBookPath.h"
 #include "platform/HelpBook.h"
 #include "platform/HostLookup.h"
 #include "ui/MainFrame.h"
@@ -38,10 +39,8 @@ bool App::OnInit()
         return false;
     }
 
-    wxFileName helpFile(GetExecutablePath());
-    helpFile.SetFullName("Telvio.htb");
-    helpFile.AppendDir("Lang");
-    wxLocale::AddCatalogLookupPathPrefix(helpFile.GetPath(wxPATH_GET_VOLUME));
+    const wxString dir = wxFileName(GetExecutablePath()).GetPath(wxPATH_GET_VOLUME);
+    wxLocale::AddCatalogLookupPathPrefix(dir + "/Lang");
 
     long language = wxLANGUAGE_ENGLISH;
     if (wxConfigBase::Get()->Read("lang", &language))
@@ -54,20 +53,8 @@ bool App::OnInit()
         m_locale.Init(wxLANGUAGE_ENGLISH, wxLOCALE_LOAD_DEFAULT);
     }
 
-    const wxString canonical = m_locale.GetCanonicalName();
-    bool inPack = false;
-    if (!canonical.empty())
-    {
-        helpFile.AppendDir(canonical);
-        inPack = helpFile.FileExists();
-        if (!inPack)
-            helpFile.RemoveLastDir();
-    }
-    if (!inPack)
-        helpFile.RemoveLastDir();
-
     m_help = new HelpBookController;
-    m_help->Initialize(helpFile.GetFullPath());
+    m_help->Initialize(FindHelpBook(dir, m_locale.GetCanonicalName()));
 
     MainFrame* frame = new MainFrame(nullptr, wxID_ANY, "Telvio", wxDefaultPosition,
                                      wxSize(400, 369), wxDEFAULT_FRAME_STYLE);

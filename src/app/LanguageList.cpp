@@ -18,9 +18,10 @@ void ListLanguages(const wxString& dir, wxArrayString& names, wxArrayInt& ids)
         const wxLanguageInfo* info = wxLocale::GetLanguageInfo(language);
         if (!info)
             continue;
-        if (!HasLanguageCatalogs(dir, info->CanonicalName))
-            continue;
+        // "en" is English's own entry, which always closes the list.
         if (info->CanonicalName == "en")
+            continue;
+        if (!HasLanguageCatalogs(dir, info->CanonicalName))
             continue;
         names.Add(info->Description);
         ids.Add(language);

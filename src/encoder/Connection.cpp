@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <wx/combobox.h>
 
 #include "platform/SerialPort.h"
@@ -5,6 +7,15 @@
 
 namespace
 {
+// Only a character device can be a serial line. A plain file or a folder would open, "connect"
+// and then fail every send, so the probe turns it away at once; sends refuse it anyway.
+bool NamesCharacterDevice(const std::string& portName)
+{
+    const std::string device = MapPortNameToDevice(portName);
+    struct stat info;
+    return !device.empty() && stat(device.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
+}
+
 void ShowPortNotOpened()
 {
     wxMessageBox(wxGetTranslation("The specified port couldn't be opened"), "Telvio",
@@ -14,8 +25,11 @@ void ShowPortNotOpened()
 
 bool MainFrame::CanOpenPort()
 {
+    const std::string portName = m_comPort->GetValue().utf8_string();
+    if (!NamesCharacterDevice(portName))
+        return false;
     SerialPort port;
-    return port.Open(m_comPort->GetValue().utf8_string());
+    return port.Open(portName);
 }
 
 void MainFrame::OnConnect(wxCommandEvent&)

@@ -1,31 +1,43 @@
 #include "feed/FirstLine.h"
 
-#include <cstdio>
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 std::string ReadFirstLineBytes(const wxString& path)
 {
     std::string line;
-    std::FILE* file = std::fopen(path.fn_str(), "rb");
-    if (!file)
+    const wxCharBuffer name = path.fn_str();
+    if (!name.data())
         return line;
 
+    // Opened without waiting, so a pipe that nobody writes to reads as empty instead of
+    // blocking the window; reads then block as usual.
+    const int fd = open(name.data(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return line;
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags != -1)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+
+    // read(), not stdio: fread waits to fill its whole buffer, which on a pipe may never come.
     char buffer[4096];
-    bool ended = false;
-    while (!ended)
+    for (;;)
     {
-        const std::size_t count = std::fread(buffer, 1, sizeof buffer, file);
-        if (count == 0)
+        const ssize_t count = read(fd, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
             break;
-        for (std::size_t i = 0; i < count; ++i)
-        {
-            if (buffer[i] == '\n' || buffer[i] == '\r')
-            {
-                ended = true;
-                break;
-            }
-            line.push_back(buffer[i]);
-        }
+        const char* end = buffer + count;
+        const char* lineEnd = buffer;
+        while (lineEnd != end && *lineEnd != '\n' && *lineEnd != '\r')
+            ++lineEnd;
+        line.append(buffer, static_cast<std::size_t>(lineEnd - buffer));
+        if (lineEnd != end)
+            break;
     }
-    std::fclose(file);
+    close(fd);
     return line;
 }

@@ -8,20 +8,26 @@
 
 namespace
 {
+// The XDG rules: only absolute paths count; an unset, empty or relative value means the default.
 wxString ConfigHome()
 {
     wxString home;
-    if (wxGetEnv("XDG_CONFIG_HOME", &home) && !home.empty())
+    if (wxGetEnv("XDG_CONFIG_HOME", &home) && home.StartsWith("/"))
         return home;
     return wxGetHomeDir() + "/.config";
 }
 
 wxArrayString ConfigDirs()
 {
-    wxString dirs;
-    if (!wxGetEnv("XDG_CONFIG_DIRS", &dirs) || dirs.empty())
-        dirs = "/etc/xdg";
-    return wxStringTokenize(dirs, ":", wxTOKEN_STRTOK);
+    wxString value;
+    wxGetEnv("XDG_CONFIG_DIRS", &value);
+    wxArrayString dirs;
+    for (const wxString& dir : wxStringTokenize(value, ":", wxTOKEN_STRTOK))
+        if (dir.StartsWith("/"))
+            dirs.Add(dir);
+    if (dirs.empty())
+        dirs.Add("/etc/xdg");
+    return dirs;
 }
 }
 

@@ -1,5 +1,7 @@
 #include "ui/MainFrame.h"
 
+#include <algorithm>
+
 #include <wx/combobox.h>
 #include <wx/statbox.h>
 
@@ -111,6 +113,13 @@ void MainFrame::CreateControls()
                               WXSIZEOF(protocols), protocols);
     m_protocol->SetSelection(0);
     comGrid->Add(m_protocol, 0, wxALL, kBorder);
+
+    // 110 pixels hold "Pcs-Electronics" beside the arrow on Windows but not under GTK's larger
+    // padding; the column widens as far as the longest name needs, port box included, so
+    // neither is cut off and the two stay one column.
+    const int comWidth = std::max(kComboWidth, m_protocol->GetBestSize().GetWidth());
+    m_comPort->SetMinSize(wxSize(comWidth, -1));
+    m_protocol->SetMinSize(wxSize(comWidth, -1));
 
     comSizer->Add(comGrid, 1, wxEXPAND, kBorder);
     panelSizer->Add(comSizer, 0, wxEXPAND | wxALL, kBorder);

@@ -17,15 +17,23 @@ struct Settings
     long protocol = 0;  // 0 "Pcs-Electronics", 1 "Pira"
 };
 
-// Reads the nine keys at the root of the store; a missing key keeps its default. Strings come
-// back with environment references expanded.
+// Reads the nine keys at the root of the store; a missing or unreadable key keeps its default.
+// Strings come back with environment references expanded.
 Settings ReadSettings(wxConfigBase& config);
 
-// Writes all nine keys and makes them durable: the store's folder is created when missing and
-// the file is replaced as a whole, so a failed save leaves the previous file intact. False
-// when the settings could not be written.
+// Writes all nine keys into the store, in memory; FlushSettings puts them on disk. False when
+// the store refused a key.
 bool WriteSettings(wxConfigBase& config, const Settings& settings);
 
-// Writes what the store holds in memory to its file, creating the folder first. False on
-// failure; the previous file then stays as it was.
+// The file behind the application's store, wxConfigBase::Get(): Telvio.conf in the user's
+// configuration folder.
+wxString GetSettingsFilePath();
+
+// Puts everything the store holds into its file at path, whether or not the toolkit thinks it
+// changed. The folder is created when missing. A new file is written beside the old one, synced
+// and renamed over it, so a crash or a full disk leaves the old file or the new one, never a
+// mix. False when the file could not be written; the old file is then untouched.
+bool FlushSettings(wxConfigBase& config, const wxString& path);
+
+// The same for the application's store and its own file.
 bool FlushSettings(wxConfigBase& config);

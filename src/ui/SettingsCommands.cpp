@@ -18,9 +18,14 @@ void MainFrame::LoadSettings()
 {
     const Settings settings = ReadSettings(*wxConfigBase::Get());
 
-    wxString workingDir;
-    if (ReadHostWorkingDir(workingDir))
+    // A host that records no readable working directory still gets the file name: the path
+    // then points at the root folder, where the monitor polls in vain.
+    if (IsHostInstalled())
+    {
+        wxString workingDir;
+        ReadHostWorkingDir(workingDir);
         m_songFile = workingDir + "/CurrentSong.txt";
+    }
 
     SelectIndex(m_delay, settings.delay);
     m_psText->SetValue(settings.ps);
@@ -52,7 +57,9 @@ void MainFrame::OnSaveSettings(wxCommandEvent&)
     settings.comPort = m_comPort->GetValue();
     settings.protocol = m_protocol->GetSelection();
 
-    if (!WriteSettings(*wxConfigBase::Get(), settings))
+    wxConfigBase& config = *wxConfigBase::Get();
+    const bool written = WriteSettings(config, settings);
+    if (!FlushSettings(config) || !written)
     {
         wxMessageBox(wxGetTranslation("The settings could not be saved. Check that the "
                                       "configuration folder can be written to."),

@@ -71,6 +71,9 @@ int main(int argc, char** argv)
         return 1;
     }
     wxSetAssertHandler(ReportAssert);
+    // Toolkit log messages go to the test output; the default target would collect them into a
+    // modal box at shutdown, after the tests, where nothing answers it.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     UnexpectedDialogHook unexpected;
     unexpected.Register();
 

@@ -1,0 +1,137 @@
+// The window-free work of one poll tick: a tick that finds no change costs one look at the
+// modification time; a tick that sends also reads and trims the first line, and that must cost
+// the same whether the file is 1 KB or 100 MB. Prints the 100 MB / 1 KB ratio (target <= 1.5).
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include "encoder/TextBytes.h"
+#include "feed/FirstLine.h"
+#include "feed/ModificationTime.h"
+
+namespace
+{
+const char kTitle[] = "  Artist - Title of the song  \r\n";
+
+std::string s_dir;
+
+// A now-playing file of the given size whose first line is short; the rest is text without a
+// line end, written out (not a hole), so reading it whole would really cost.
+std::string MakeSongFile(const char* name, long long size)
+{
+    const std::string path = s_dir + "/" + name;
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        std::abort();
+    std::string chunk(1 << 20, 'x');
+    long long left = size;
+    if (write(fd, kTitle, sizeof kTitle - 1) < 0)
+        std::abort();
+    left -= static_cast<long long>(sizeof kTitle - 1);
+    while (left > 0)
+    {
+        const size_t count = left < static_cast<long long>(chunk.size())
+                                 ? static_cast<size_t>(left)
+                                 : chunk.size();
+        if (write(fd, chunk.data(), count) != static_cast<ssize_t>(count))
+            std::abort();
+        left -= static_cast<long long>(count);
+    }
+    close(fd);
+    return path;
+}
+
+const std::string& SongFile(long long size)
+{
+    static std::map<long long, std::string> s_files;
+    auto found = s_files.find(size);
+    if (found == s_files.end())
+        found = s_files.emplace(size, MakeSongFile(size > 1024 ? "large.txt" : "small.txt", size))
+                    .first;
+    return found->second;
+}
+
+void NoChangeTick(benchmark::State& state)
+{
+    const wxString path = SongFile(1024);
+    const wxDateTime lastUpdate = GetModificationTime(path);
+    for (auto _ : state)
+    {
+        const wxDateTime modified = GetModificationTime(path);
+        bool later = modified.IsValid() && modified.IsLaterThan(lastUpdate);
+        benchmark::DoNotOptimize(later);
+    }
+}
+BENCHMARK(NoChangeTick);
+
+// Everything a sending tick does before SendRds: the time, the first line, the trim.
+void SendingTick(benchmark::State& state)
+{
+    const wxString path = SongFile(state.range(0));
+    const wxString staticText = "Station";
+    for (auto _ : state)
+    {
+        const wxDateTime modified = GetModificationTime(path);
+        benchmark::DoNotOptimize(modified);
+        wxString line = FromFileBytes(ReadFirstLineBytes(path));
+        line.Trim(true).Trim(false);
+        if (line.empty())
+            line = staticText;
+        benchmark::DoNotOptimize(line);
+    }
+    state.SetLabel(state.range(0) > 1024 ? "100 MB file" : "1 KB file");
+}
+BENCHMARK(SendingTick)->Arg(1024)->Arg(100LL * 1024 * 1024);
+
+// Prints the usual table, then the ratio the target is about.
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        // With repetitions, the median replaces the single runs it summarises.
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                m_times[run.run_name.str()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        const auto small = m_times.find("SendingTick/1024");
+        const auto large = m_times.find("SendingTick/104857600");
+        if (small == m_times.end() || large == m_times.end() || small->second <= 0)
+            return;
+        const double ratio = large->second / small->second;
+        std::printf("sending tick, 100 MB / 1 KB: %.2f (target <= 1.5): %s\n", ratio,
+                    ratio <= 1.5 ? "met" : "NOT met");
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+}
+
+int main(int argc, char** argv)
+{
+    char pattern[] = "/tmp/telvio-tick-bench-XXXXXX";
+    if (!mkdtemp(pattern))
+        return 1;
+    s_dir = pattern;
+
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::system(("rm -rf '" + s_dir + "'").c_str());
+    return 0;
+}

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Times one PCS-Electronics send and one four-line PIRA send on a pseudo-terminal against their
+# pacing floor (1.83 s and 2.0 s) and prints the ratios (target <= 1.03).
+# Usage: bench/send_pacing.sh [benchmark options]   (builds first; BUILD_DIR overrides build/)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$top/build}
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake --build "$build" -j"$(nproc)" --target send_pacing_bench > /dev/null
+# The window is created, never shown, but the toolkit still needs a display.
+xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/send_pacing_bench" "$@"

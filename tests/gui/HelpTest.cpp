@@ -1,0 +1,191 @@
+// The help viewer with the books the build makes: it opens them at their contents page, keeps
+// out of the settings file, and shows nothing at all when there is no usable book.
+#include <cstdlib>
+
+#include <wx/config.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/html/helpfrm.h>
+#include <wx/html/helpwnd.h>
+#include <wx/treectrl.h>
+
+#include "app/App.h"
+#include "platform/HelpBook.h"
+#include "support/GuiTestSupport.h"
+
+namespace
+{
+wxString BuildDir()
+{
+    wxString bin;
+    if (wxGetEnv("TELVIO_TEST_BIN", &bin))
+        return bin;
+    wxFileName exe(GetExecutablePath());
+    exe.RemoveLastDir();
+    return exe.GetPath();
+}
+
+wxHtmlHelpFrame* FindHelpFrame()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* frame = dynamic_cast<wxHtmlHelpFrame*>(window))
+            if (!frame->IsBeingDeleted())
+                return frame;
+    return nullptr;
+}
+
+bool HelpFrameGone()
+{
+    return FindHelpFrame() == nullptr;
+}
+
+// The titles of the contents tree's top level and of the items under the first one.
+wxArrayString ContentsTitles(wxHtmlHelpFrame* frame)
+{
+    wxArrayString titles;
+    wxTreeCtrl* tree = frame->GetHelpWindow()->GetTreeCtrl();
+    wxTreeItemIdValue cookie;
+    const wxTreeItemId book = tree->GetFirstChild(tree->GetRootItem(), cookie);
+    if (!book.IsOk())
+        return titles;
+    titles.Add(tree->GetItemText(book));
+    wxTreeItemIdValue pageCookie;
+    for (wxTreeItemId page = tree->GetFirstChild(book, pageCookie); page.IsOk();
+         page = tree->GetNextChild(book, pageCookie))
+        titles.Add(tree->GetItemText(page));
+    return titles;
+}
+
+struct BookCase
+{
+    const char* book;  // under the build folder
+    const char* title; // the book's title, at the top of its contents
+    const char* firstTopic;
+};
+
+class HelpTest : public GuiTest
+{
+protected:
+    void TearDown() override
+    {
+        if (wxHtmlHelpFrame* frame = FindHelpFrame())
+            frame->Close(true);
+        GuiTest::TearDown();
+    }
+};
+}
+
+TEST_F(HelpTest, BuiltBooksOpenAtTheirContentsPage)
+{
+    const BookCase cases[] = {
+        {"/Telvio.htb", "Telvio Help", "The main window"},
+        {"/Lang/es/Telvio.htb", "Ayuda de Telvio", "La ventana principal"},
+    };
+    for (const BookCase& c : cases)
+    {
+        SCOPED_TRACE(c.book);
+        const wxString path = BuildDir() + c.book;
+        HelpBookController help;
+        ASSERT_TRUE(help.Initialize(path)) << "build the help_books target first";
+        EXPECT_TRUE(help.HasBook());
+        EXPECT_EQ(help.GetBookPath(), path);
+
+        ASSERT_TRUE(help.DisplayContents());
+        wxHtmlHelpFrame* frame = FindHelpFrame();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_TRUE(WaitFor([frame] { return frame->IsShownOnScreen(); }));
+        EXPECT_EQ(frame, help.GetFrame());
+
+        wxHtmlWindow* page = frame->GetHelpWindow()->GetHtmlWindow();
+        EXPECT_TRUE(page->GetOpenedPage().EndsWith("Telvio.htb#zip:contents.html"))
+            << page->GetOpenedPage();
+        EXPECT_EQ(page->GetOpenedPageTitle(), wxString::FromUTF8(c.title));
+
+        const wxArrayString titles = ContentsTitles(frame);
+        ASSERT_GE(titles.size(), 2u);
+        EXPECT_EQ(titles[0], wxString::FromUTF8(c.title));
+        EXPECT_EQ(titles[1], wxString::FromUTF8(c.firstTopic));
+
+        frame->Close(true);
+        EXPECT_TRUE(WaitFor(HelpFrameGone));
+        EXPECT_EQ(help.GetFrame(), nullptr);
+    }
+}
+
+// Regression: the toolkit's viewer stores its window layout in the application's settings
+// object unless given one of its own, so closing the help wrote a [wxWindows/...] group into
+// Telvio.conf, which only "Save Settings" and the Language menu may write.
+TEST_F(HelpTest, ClosingTheViewerLeavesTheSettingsFileAlone)
+{
+    wxConfigBase* settings = wxConfigBase::Get(); // exists from start-up on, as in the program
+    HelpBookController help;
+    ASSERT_TRUE(help.Initialize(BuildDir() + "/Telvio.htb"));
+    ASSERT_TRUE(help.DisplayContents());
+    ASSERT_NE(FindHelpFrame(), nullptr);
+    FindHelpFrame()->Close(true);
+    ASSERT_TRUE(WaitFor(HelpFrameGone));
+
+    EXPECT_FALSE(settings->HasGroup("wxWindows"));
+    settings->Flush();
+    EXPECT_FALSE(wxFileName::FileExists(m_configHome + "/Telvio.conf"));
+}
+
+// The program deletes its controller at shutdown. The toolkit destroys a viewer only in idle
+// time, and a viewer that still pointed back at the deleted controller then wrote into it.
+TEST_F(HelpTest, DeletingTheControllerDetachesAndClosesItsViewer)
+{
+    wxHtmlHelpWindow* viewer = nullptr;
+    {
+        HelpBookController help;
+        ASSERT_TRUE(help.Initialize(BuildDir() + "/Telvio.htb"));
+        ASSERT_TRUE(help.DisplayContents());
+        ASSERT_NE(FindHelpFrame(), nullptr);
+        viewer = FindHelpFrame()->GetHelpWindow();
+    }
+    // No events have run since, so the viewer is not destroyed yet.
+    EXPECT_EQ(viewer->GetController(), nullptr);
+    EXPECT_TRUE(WaitFor([] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (dynamic_cast<wxHtmlHelpFrame*>(window))
+                return false;
+        return true;
+    }));
+}
+
+// A missing or unusable book: no box (the test application fails on any), no viewer, no crash.
+TEST_F(HelpTest, WithoutAUsableBookContentsShowNothing)
+{
+    const wxString folder = m_home + "/books";
+    wxFileName::Mkdir(folder + "/folder/Telvio.htb", 0755, wxPATH_MKDIR_FULL);
+    wxFFile(folder + "/empty.htb", "w");
+    wxFFile(folder + "/garbage.htb", "w").Write("this is not a zip archive\n");
+    const char emptyZip[22] = {'P', 'K', 5, 6}; // the end record of an archive with no files
+    wxFFile(folder + "/nobook.htb", "wb").Write(emptyZip, sizeof emptyZip);
+
+    for (const wxString& path : {folder + "/missing/Telvio.htb", folder + "/folder/Telvio.htb",
+                                 folder + "/empty.htb", folder + "/garbage.htb",
+                                 folder + "/nobook.htb"})
+    {
+        SCOPED_TRACE(path);
+        HelpBookController help;
+        EXPECT_FALSE(help.Initialize(path));
+        EXPECT_FALSE(help.HasBook());
+        EXPECT_EQ(help.GetBookPath(), path);
+        EXPECT_FALSE(help.DisplayContents());
+        ProcessEventsAndIdle();
+        EXPECT_EQ(FindHelpFrame(), nullptr);
+    }
+}
+
+TEST_F(HelpTest, HelpContentsWithoutAControllerDoesNothing)
+{
+    if (wxGetApp().GetHelpController())
+        GTEST_SKIP() << "an earlier test in this process started the application";
+    MainFrame* frame = CreateMainFrame();
+
+    ChooseMenu(frame, wxID_HELP);
+    ProcessEventsAndIdle();
+
+    EXPECT_EQ(FindHelpFrame(), nullptr);
+    EXPECT_EQ(wxTopLevelWindows.size(), 1u);
+}

@@ -1,0 +1,61 @@
+// The real pauses of both protocols: the encoder needs them, so a send may never be faster than
+// their sum. Only the low side is checked; how close a send comes to it is the benchmark's job.
+#include <chrono>
+#include <string>
+
+#include "SendTestSupport.h"
+#include "support/GuiTestSupport.h"
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+class SendPacingTest : public GuiTest
+{
+protected:
+    void SetUp() override
+    {
+        GuiTest::SetUp();
+        ASSERT_TRUE(m_pty.IsOpen());
+        m_frame = CreateMainFrame(false);
+        SetPortName(m_frame, m_pty.SlavePath());
+        SelectDelay(m_frame, "5");
+    }
+
+    // Sends with the real pauses; returns how long the send blocked and what arrived.
+    Clock::duration TimeSend(std::string& stream)
+    {
+        StreamDrain drain(m_pty);
+        const Clock::time_point start = Clock::now();
+        m_frame->SendRds("RADIO", "Song", true);
+        const Clock::duration elapsed = Clock::now() - start;
+        stream = drain.Finish();
+        return elapsed;
+    }
+
+    PtyPair m_pty;
+    MainFrame* m_frame = nullptr;
+};
+
+TEST_F(SendPacingTest, PcsElectronicsSendTakesAtLeastItsFramePauses)
+{
+    SelectProtocol(m_frame, kPcsElectronics);
+
+    std::string stream;
+    const Clock::duration elapsed = TimeSend(stream);
+
+    EXPECT_EQ(stream.size(), 4u + 2103u);
+    EXPECT_GE(elapsed, std::chrono::milliseconds(183 * 10));
+}
+
+TEST_F(SendPacingTest, FourLinePiraSendTakesAtLeastItsLinePauses)
+{
+    SelectProtocol(m_frame, kPira);
+
+    std::string stream;
+    const Clock::duration elapsed = TimeSend(stream);
+
+    EXPECT_EQ(stream, "LABPER=9\rDPS1MOD=2\rDPS1=RADIO\rRT1=Song\r");
+    EXPECT_GE(elapsed, std::chrono::milliseconds(4 * 500));
+}
+}

@@ -1,0 +1,81 @@
+// The program's own start-up and shutdown (App::OnInit and App::OnExit), with and without the
+// host playout program installed. CTest runs each test in a process of its own, which matters
+// here: a successful start initialises the application's one locale.
+#include <wx/config.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+#include "app/App.h"
+#include "platform/HelpBook.h"
+#include "support/GuiTestSupport.h"
+
+namespace
+{
+using StartupTest = GuiTest;
+
+TEST_F(StartupTest, WithoutTheHostOneBoxAndNoWindow)
+{
+    // A stored language must not matter: nothing is translated before the host check.
+    wxFileName::Mkdir(m_configHome, 0700, wxPATH_MKDIR_FULL);
+    wxFFile(m_configHome + "/Telvio.conf", "w").Write(wxString::Format("lang=%d\n",
+                                                                       wxLANGUAGE_FRENCH));
+
+    bool started = true;
+    ShownMessage shown;
+    wxTEST_DIALOG(started = wxGetApp().App::OnInit(), ExpectMessageBox(shown, wxID_OK));
+    ProcessEventsAndIdle();
+
+    EXPECT_FALSE(started);
+    ASSERT_TRUE(shown.shown);
+    EXPECT_EQ("Aircue is not installed or it is installed incorrectly.\n"
+              "Please, install it before using this program.",
+              shown.message);
+    EXPECT_EQ("Message", shown.caption);
+    EXPECT_TRUE(shown.style & wxOK);
+    EXPECT_FALSE(shown.style & (wxCANCEL | wxYES_NO));
+
+    EXPECT_TRUE(wxTopLevelWindows.empty());
+    EXPECT_EQ(nullptr, wxGetApp().GetHelpController());
+    EXPECT_EQ(wxLANGUAGE_UNKNOWN, wxGetApp().GetLocale().GetLanguage());
+    // The settings were not even opened.
+    EXPECT_EQ(nullptr, wxConfigBase::Get(false));
+    // Toolkit errors from here on would be boxes of their own.
+    EXPECT_EQ(wxLOG_FatalError, wxLog::GetLogLevel());
+}
+
+TEST_F(StartupTest, WithTheHostTheMainWindowOpens)
+{
+    InstallHost(m_home + "/work");
+
+    const bool started = wxGetApp().App::OnInit();
+    ProcessEventsAndIdle();
+
+    EXPECT_TRUE(started);
+    ASSERT_EQ(1u, wxTopLevelWindows.size());
+    MainFrame* frame = dynamic_cast<MainFrame*>(wxTopLevelWindows.GetFirst()->GetData());
+    ASSERT_NE(nullptr, frame);
+    EXPECT_TRUE(frame->IsShown());
+    EXPECT_EQ("Telvio", frame->GetTitle());
+    EXPECT_NE(wxSize(400, 369), frame->GetSize());
+    EXPECT_EQ(frame, wxTheApp->GetTopWindow());
+    EXPECT_EQ("Melvank", wxTheApp->GetVendorName());
+    EXPECT_EQ("Telvio", wxTheApp->GetAppName());
+    EXPECT_NE(nullptr, wxGetApp().GetHelpController());
+    // Nothing stored: English.
+    EXPECT_EQ(wxLANGUAGE_ENGLISH, wxGetApp().GetLocale().GetLanguage());
+
+    // Shutdown lets go of the help controller once; a second shutdown must not free it again.
+    const int result = wxGetApp().App::OnExit();
+    EXPECT_EQ(nullptr, wxGetApp().GetHelpController());
+    EXPECT_EQ(result, wxGetApp().App::OnExit());
+}
+
+TEST_F(StartupTest, ShutdownWithoutAHelpControllerReturnsTheToolkitsResult)
+{
+    ASSERT_EQ(nullptr, wxGetApp().GetHelpController());
+
+    EXPECT_EQ(wxGetApp().wxApp::OnExit(), wxGetApp().App::OnExit());
+    EXPECT_EQ(nullptr, wxGetApp().GetHelpController());
+}
+}

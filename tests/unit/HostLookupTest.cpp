@@ -1,0 +1,240 @@
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "platform/HostLookup.h"
+
+namespace
+{
+const char* const kEnvNames[] = {"HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "AIRCUE_ROOT",
+                                 "AIRCUE_UNSET_VARIABLE"};
+
+std::string ReadWhole(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream contents;
+    contents << file.rdbuf();
+    return contents.str();
+}
+
+// Each test gets its own folders and environment; the real ones come back afterwards.
+class HostLookupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (const char* name : kEnvNames)
+            if (const char* value = std::getenv(name))
+                m_savedEnv[name] = value;
+
+        char pattern[] = "/tmp/telvio-host-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_root = pattern;
+        setenv("HOME", (m_root + "/home").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_root + "/config").c_str(), 1);
+        setenv("XDG_CONFIG_DIRS", (m_root + "/xdg1:" + m_root + "/xdg2").c_str(), 1);
+        setenv("AIRCUE_ROOT", "/srv/aircue", 1);
+        unsetenv("AIRCUE_UNSET_VARIABLE");
+    }
+
+    void TearDown() override
+    {
+        for (const char* name : kEnvNames)
+        {
+            const auto saved = m_savedEnv.find(name);
+            if (saved != m_savedEnv.end())
+                setenv(name, saved->second.c_str(), 1);
+            else
+                unsetenv(name);
+        }
+        std::system(("rm -rf '" + m_root + "'").c_str());
+    }
+
+    // Writes Melvank/Aircue.conf under the folder (relative to the test's root) and returns
+    // the file's path.
+    std::string InstallHost(const std::string& folder, const std::string& contents)
+    {
+        const std::string dir = m_root + "/" + folder + "/Melvank";
+        std::system(("mkdir -p '" + dir + "'").c_str());
+        const std::string path = dir + "/Aircue.conf";
+        std::ofstream(path, std::ios::binary) << contents;
+        return path;
+    }
+
+    std::string m_root;
+    std::map<std::string, std::string> m_savedEnv;
+};
+
+struct SearchCase
+{
+    const char* name;
+    std::vector<const char*> installedIn;  // folders holding a host file, in this order
+    const char* configHome;                // nullptr: unset; relative to the root when not empty
+    const char* configDirs;                // nullptr: unset; ':'-separated folders under the root
+    const char* expectedFolder;            // nullptr: not installed
+};
+
+void PrintTo(const SearchCase& searchCase, std::ostream* os)
+{
+    *os << searchCase.name;
+}
+
+class HostSearchTest : public HostLookupTest, public ::testing::WithParamInterface<SearchCase>
+{
+};
+
+std::string UnderRoot(const std::string& root, const std::string& list)
+{
+    std::string result;
+    std::istringstream parts(list);
+    std::string part;
+    bool first = true;
+    while (std::getline(parts, part, ':'))
+    {
+        result += (first ? "" : ":") + (part.empty() || part[0] != '/' ? part : root + part);
+        first = false;
+    }
+    return result;
+}
+
+TEST_P(HostSearchTest, FirstFileFoundWins)
+{
+    const SearchCase& c = GetParam();
+    for (const char* folder : c.installedIn)
+        InstallHost(folder, std::string("WorkingDir=/from/") + folder + "\n");
+    if (c.configHome)
+        setenv("XDG_CONFIG_HOME", UnderRoot(m_root, c.configHome).c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_HOME");
+    if (c.configDirs)
+        setenv("XDG_CONFIG_DIRS", UnderRoot(m_root, c.configDirs).c_str(), 1);
+    else
+        unsetenv("XDG_CONFIG_DIRS");
+
+    wxString workingDir;
+    if (!c.expectedFolder)
+    {
+        EXPECT_EQ(FindHostConfigFile(), "");
+        EXPECT_FALSE(IsHostInstalled());
+        EXPECT_FALSE(ReadHostWorkingDir(workingDir));
+        return;
+    }
+    EXPECT_EQ(FindHostConfigFile(), m_root + "/" + c.expectedFolder + "/Melvank/Aircue.conf");
+    EXPECT_TRUE(IsHostInstalled());
+    ASSERT_TRUE(ReadHostWorkingDir(workingDir));
+    EXPECT_EQ(workingDir, std::string("/from/") + c.expectedFolder);
+}
+
+// Folders are relative to the test's root; "/x" in a variable stands for <root>/x.
+const SearchCase kSearchCases[] = {
+    {"NowhereInstalled", {}, "/config", "/xdg1:/xdg2", nullptr},
+    {"UserFolderOnly", {"config"}, "/config", "/xdg1:/xdg2", "config"},
+    {"UserFolderBeforeSystemFolders", {"xdg1", "config"}, "/config", "/xdg1:/xdg2", "config"},
+    {"SystemFoldersInOrder", {"xdg2", "xdg1"}, "/config", "/xdg1:/xdg2", "xdg1"},
+    {"LaterSystemFolder", {"xdg2"}, "/config", "/xdg1:/xdg2", "xdg2"},
+    {"EmptyEntriesSkipped", {"xdg2"}, "/config", "::/xdg2:", "xdg2"},
+    {"UnsetUserFolderIsHomeConfig", {"home/.config"}, nullptr, "/xdg1", "home/.config"},
+    {"EmptyUserFolderIsHomeConfig", {"home/.config"}, "", "/xdg1", "home/.config"},
+    {"RelativeUserFolderIgnored", {"home/.config"}, "config", "/xdg1", "home/.config"},
+    {"RelativeSystemFolderIgnored", {"xdg2"}, "/config", "xdg1:/xdg2", "xdg2"},
+    {"HomeConfigOnlyWhenUserFolderUnset", {"home/.config"}, "/config", "/xdg1", nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostSearchTest, ::testing::ValuesIn(kSearchCases),
+                         [](const ::testing::TestParamInfo<SearchCase>& info)
+                         { return std::string(info.param.name); });
+
+TEST_F(HostLookupTest, UnsetSystemFoldersMeanEtcXdg)
+{
+    unsetenv("XDG_CONFIG_DIRS");
+    InstallHost("xdg1", "WorkingDir=/from/xdg1\n");
+
+    // Whatever this machine has in /etc/xdg, the folder no longer named is not searched.
+    const wxString found = FindHostConfigFile();
+    EXPECT_TRUE(found.empty() || found == "/etc/xdg/Melvank/Aircue.conf") << found;
+}
+
+struct WorkingDirCase
+{
+    const char* name;
+    std::string contents;
+    bool recorded;
+    std::string workingDir;
+};
+
+void PrintTo(const WorkingDirCase& workingDirCase, std::ostream* os)
+{
+    *os << workingDirCase.name;
+}
+
+class WorkingDirTest : public HostLookupTest, public ::testing::WithParamInterface<WorkingDirCase>
+{
+};
+
+TEST_P(WorkingDirTest, ReadsTheRootEntryExpanded)
+{
+    InstallHost("config", GetParam().contents);
+
+    wxString workingDir = "untouched";
+    EXPECT_TRUE(IsHostInstalled());
+    EXPECT_EQ(ReadHostWorkingDir(workingDir), GetParam().recorded);
+    EXPECT_EQ(workingDir, GetParam().recorded ? GetParam().workingDir : "untouched");
+}
+
+const WorkingDirCase kWorkingDirCases[] = {
+    {"Plain", "WorkingDir=/srv/aircue\n", true, "/srv/aircue"},
+    {"TrailingSlashKept", "WorkingDir=/srv/aircue/\n", true, "/srv/aircue/"},
+    {"SpacesInside", "WorkingDir=/srv/air cue\n", true, "/srv/air cue"},
+    {"DollarReference", "WorkingDir=$AIRCUE_ROOT/data\n", true, "/srv/aircue/data"},
+    {"BracedReference", "WorkingDir=${AIRCUE_ROOT}data\n", true, "/srv/aircuedata"},
+    {"UnsetReferenceStays", "WorkingDir=$AIRCUE_UNSET_VARIABLE/x\n", true,
+     "$AIRCUE_UNSET_VARIABLE/x"},
+    {"AmongOtherEntries", "Version=3\nWorkingDir=/srv/aircue\n[Paths]\nLogs=/var/log\n", true,
+     "/srv/aircue"},
+    {"Empty", "WorkingDir=\n", true, ""},
+    {"Missing", "Version=3\n", false, ""},
+    {"OnlyInAGroup", "[Paths]\nWorkingDir=/srv/aircue\n", false, ""},
+    {"EmptyFile", "", false, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, WorkingDirTest, ::testing::ValuesIn(kWorkingDirCases),
+                         [](const ::testing::TestParamInfo<WorkingDirCase>& info)
+                         { return std::string(info.param.name); });
+
+TEST_F(HostLookupTest, HostFileIsNeverWritten)
+{
+    const std::string contents = "WorkingDir = $AIRCUE_ROOT\n# the host's own comment\n";
+    const std::string path = InstallHost("xdg1", contents);
+    chmod(path.c_str(), 0444);
+    struct stat before;
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+
+    wxString workingDir;
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_TRUE(IsHostInstalled());
+        EXPECT_TRUE(ReadHostWorkingDir(workingDir));
+    }
+    EXPECT_EQ(workingDir, "/srv/aircue");
+
+    struct stat after;
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(ReadWhole(path), contents);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    struct stat nothing;
+    EXPECT_NE(stat((m_root + "/config/Melvank/Aircue.conf").c_str(), &nothing), 0)
+        << "a copy appeared in the user's folder";
+}
+}

@@ -1,0 +1,239 @@
+// telvio-encoder-sim: a pretend RDS encoder on a pseudo-terminal. It prints what a receiver
+// would show for the PIRA command lines and PCS-Electronics frames a sender writes to it.
+#include "LineSettings.h"
+#include "PortLink.h"
+#include "PseudoTerminal.h"
+#include "StreamDecoder.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <poll.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+// How often an exclusive flag is rechecked while a sender holds the port; the close watch
+// usually reports the close first.
+constexpr int s_exclusiveCheckMs = 20;
+
+volatile std::sig_atomic_t s_stopSignal = 0;
+
+struct Options
+{
+    std::string linkPath;
+    int quietGapMs = 300;
+};
+
+void PrintUsage(std::FILE* stream)
+{
+    std::fputs("Usage: telvio-encoder-sim [--link PATH] [--quiet-gap-ms N]\n"
+               "\n"
+               "Simulates an RDS encoder on a pseudo-terminal and prints what a receiver would\n"
+               "show for the PIRA commands (2400 baud) and PCS-Electronics frames (14400 baud)\n"
+               "written to it. Use the printed /dev/pts path, or the link, as the port name.\n"
+               "\n"
+               "  --link PATH        also publish the port as a symbolic link at PATH (an old\n"
+               "                     link is replaced, any other file is left alone); removed\n"
+               "                     on exit\n"
+               "  --quiet-gap-ms N   a pause of N ms ends a message (default 300)\n"
+               "  --help             show this text\n"
+               "\n"
+               "Ctrl+C or SIGTERM ends the simulator.\n",
+               stream);
+}
+
+// Returns nullopt after printing the reason when the arguments are not usable.
+std::optional<Options> ParseOptions(int argc, char** argv, bool& help)
+{
+    Options options;
+    for (int i = 1; i < argc; ++i)
+    {
+        const std::string argument = argv[i];
+        auto names = [&](const std::string& name) {
+            return argument == name || argument.rfind(name + "=", 0) == 0;
+        };
+        auto value = [&](const std::string& name) -> std::optional<std::string> {
+            if (argument.rfind(name + "=", 0) == 0)
+                return argument.substr(name.size() + 1);
+            if (argument == name && i + 1 < argc)
+                return std::string(argv[++i]);
+            return std::nullopt;
+        };
+        if (argument == "--help" || argument == "-h")
+        {
+            help = true;
+            return options;
+        }
+        if (names("--link"))
+        {
+            const auto path = value("--link");
+            if (!path || path->empty())
+            {
+                std::fprintf(stderr, "telvio-encoder-sim: --link needs a path\n");
+                return std::nullopt;
+            }
+            options.linkPath = *path;
+            continue;
+        }
+        if (names("--quiet-gap-ms"))
+        {
+            const auto text = value("--quiet-gap-ms");
+            char* end = nullptr;
+            const long gap = text ? std::strtol(text->c_str(), &end, 10) : 0;
+            if (!text || text->empty() || *end != '\0' || gap < 1 || gap > 60000)
+            {
+                std::fprintf(stderr, "telvio-encoder-sim: --quiet-gap-ms needs a number from 1 to 60000\n");
+                return std::nullopt;
+            }
+            options.quietGapMs = static_cast<int>(gap);
+            continue;
+        }
+        std::fprintf(stderr, "telvio-encoder-sim: unknown option %s\n", argument.c_str());
+        return std::nullopt;
+    }
+    return options;
+}
+
+void OnStopSignal(int signal)
+{
+    s_stopSignal = signal;
+}
+
+// Signals stay blocked except inside ppoll, so a stop cannot slip in between check and wait.
+void InstallSignalHandlers(sigset_t& waitMask)
+{
+    struct sigaction action{};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+    {
+        sigaction(signal, &action, nullptr);
+        sigaddset(&stopSignals, signal);
+    }
+    std::signal(SIGPIPE, SIG_IGN);
+    sigprocmask(SIG_BLOCK, &stopSignals, &waitMask);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigdelset(&waitMask, signal);
+}
+
+// False once stdout is gone, which ends the simulator.
+bool PrintLines(const std::vector<std::string>& lines)
+{
+    for (const auto& line : lines)
+    {
+        std::fputs(line.c_str(), stdout);
+        std::fputc('\n', stdout);
+    }
+    return std::fflush(stdout) == 0;
+}
+
+int Run(PseudoTerminal& pty, const Options& options, const sigset_t& waitMask)
+{
+    StreamDecoder decoder;
+    std::optional<Clock::time_point> quietDeadline;
+    bool exclusiveHeld = false;
+
+    while (!s_stopSignal)
+    {
+        int timeoutMs = -1;
+        if (quietDeadline)
+        {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*quietDeadline - Clock::now()).count();
+            timeoutMs = static_cast<int>(left < 0 ? 0 : left);
+        }
+        if (exclusiveHeld && (timeoutMs < 0 || timeoutMs > s_exclusiveCheckMs))
+            timeoutMs = s_exclusiveCheckMs;
+
+        pollfd fds[2] = {{pty.MasterFd(), POLLIN, 0}, {pty.CloseWatchFd(), POLLIN, 0}};
+        timespec timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
+        const int ready = ppoll(fds, pty.CloseWatchFd() >= 0 ? 2 : 1, timeoutMs < 0 ? nullptr : &timeout, &waitMask);
+        if (ready < 0 && errno != EINTR)
+        {
+            std::fprintf(stderr, "telvio-encoder-sim: poll failed: %s\n", std::strerror(errno));
+            return 1;
+        }
+        if (s_stopSignal)
+            break;
+
+        if (ready > 0 && (fds[1].revents & POLLIN))
+            pty.DrainCloseEvents();
+
+        if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
+        {
+            unsigned char buffer[4096];
+            const ssize_t count = read(pty.MasterFd(), buffer, sizeof buffer);
+            if (count > 0)
+            {
+                if (!PrintLines(decoder.Feed(buffer, static_cast<std::size_t>(count), ReadLineSettings(pty.MasterFd()))))
+                    return 0;
+                quietDeadline = Clock::now() + std::chrono::milliseconds(options.quietGapMs);
+            }
+            else if (count < 0 && errno != EAGAIN && errno != EINTR)
+                usleep(10000); // EIO without a slave open; cannot happen while the sim holds one
+        }
+
+        if (quietDeadline && Clock::now() >= *quietDeadline)
+        {
+            if (!PrintLines(decoder.Flush()))
+                return 0;
+            quietDeadline.reset();
+        }
+        exclusiveHeld = pty.ReleaseStaleExclusivity();
+    }
+    PrintLines(decoder.Flush());
+    return 0;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    bool help = false;
+    const auto options = ParseOptions(argc, argv, help);
+    if (help)
+    {
+        PrintUsage(stdout);
+        return 0;
+    }
+    if (!options)
+    {
+        PrintUsage(stderr);
+        return 2;
+    }
+
+    sigset_t waitMask;
+    InstallSignalHandlers(waitMask);
+
+    PseudoTerminal pty;
+    std::string error;
+    if (!pty.Open(error))
+    {
+        std::fprintf(stderr, "telvio-encoder-sim: %s\n", error.c_str());
+        return 1;
+    }
+    if (!options->linkPath.empty() && !CreatePortLink(options->linkPath, pty.SlavePath(), error))
+    {
+        std::fprintf(stderr, "telvio-encoder-sim: %s\n", error.c_str());
+        return 1;
+    }
+
+    std::printf("Encoder listening on %s\n", pty.SlavePath().c_str());
+    if (!options->linkPath.empty())
+        std::printf("Port link %s -> %s\n", options->linkPath.c_str(), pty.SlavePath().c_str());
+    std::fflush(stdout);
+
+    const int status = Run(pty, *options, waitMask);
+    if (!options->linkPath.empty())
+        RemovePortLink(options->linkPath, pty.SlavePath());
+    return status;
+}

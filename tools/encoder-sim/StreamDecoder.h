@@ -1,0 +1,37 @@
+#pragma once
+
+#include "LineSettings.h"
+#include "PcsDecoder.h"
+#include "PiraDecoder.h"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Tells the two protocols apart by their first byte and hands the bytes on: a 0x00 where a
+// new message may start opens PCS-Electronics frames, anything else a PIRA command line.
+// A message may start after a quiet line, after a complete PCS-Electronics set, and between
+// PIRA lines.
+class StreamDecoder
+{
+public:
+    // Decodes a chunk as it came off the line; line holds the parameters the sender had set.
+    std::vector<std::string> Feed(const void* data, std::size_t size,
+                                  const std::optional<LineSettings>& line = std::nullopt);
+
+    // The line has been quiet for the gap: ends whatever message is open.
+    std::vector<std::string> Flush();
+
+    // True when nothing is waiting for more bytes or for the quiet gap.
+    bool IsIdle() const { return m_mode == Mode::Idle; }
+
+    std::size_t BufferedBytes() const { return m_pcs.BufferedBytes() + m_pira.BufferedBytes(); }
+
+private:
+    enum class Mode { Idle, Pcs, Pira };
+
+    Mode m_mode = Mode::Idle;
+    PcsDecoder m_pcs;
+    PiraDecoder m_pira;
+};

@@ -1,0 +1,109 @@
+#include "DecodeHelpers.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace
+{
+struct PiraCase
+{
+    const char* name;
+    std::string bytes;
+    bool quietAtEnd;
+    std::vector<std::string> expected;
+};
+
+void PrintTo(const PiraCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+std::vector<PiraCase> PiraCases()
+{
+    return {
+        {"FirstSendSetsEverything", "LABPER=9\rDPS1MOD=2\rDPS1=HELLO WORLD\rRT1=Now playing\r", false,
+         {"PIRA LABPER=9: label period 9", "  state: PS (none), PS mode not set, label period 9, RT (none)",
+          "PIRA DPS1MOD=2: PS mode 2, split word by word",
+          "  state: PS (none), split word by word, label period 9, RT (none)", "PIRA DPS1=\"HELLO WORLD\": PS text",
+          "  state: PS \"HELLO WORLD\", split word by word, label period 9, RT (none)",
+          "PIRA RT1=\"Now playing\": RadioText",
+          "  state: PS \"HELLO WORLD\", split word by word, label period 9, RT \"Now playing\""}},
+        {"ScrollMode", "DPS1MOD=1\r", false,
+         {"PIRA DPS1MOD=1: PS mode 1, scrolling", "  state: PS (none), scrolling, label period not set, RT (none)"}},
+        {"EmptyTextsAreValid", "DPS1=\rRT1=\r", false,
+         {"PIRA DPS1=\"\": PS text", "  state: PS \"\", PS mode not set, label period not set, RT (none)",
+          "PIRA RT1=\"\": RadioText", "  state: PS \"\", PS mode not set, label period not set, RT \"\""}},
+        {"LongPsKeptWholeAndEightBitEscaped", "DPS1=Caf\xE9 del Mar \"live\"\r", false,
+         {"PIRA DPS1=\"Caf\\xE9 del Mar \\\"live\\\"\": PS text",
+          "  state: PS \"Caf\\xE9 del Mar \\\"live\\\"\", PS mode not set, label period not set, RT (none)"}},
+        {"LongRtNoted", "RT1=" + std::string(65, 'r') + "\r", false,
+         {"PIRA RT1=\"" + std::string(65, 'r') + "\": RadioText", "  RT is 65 characters; a receiver shows the first 64",
+          "  state: PS (none), PS mode not set, label period not set, RT \"" + std::string(65, 'r') + "\""}},
+        {"UnknownCommandChangesNothing", "FOO=1\rHELLO\r", false,
+         {"unknown PIRA command: FOO=1", "unknown PIRA command: HELLO"}},
+        {"LabelPeriodNotANumber", "LABPER=abc\rLABPER=\r", false,
+         {"malformed PIRA command: LABPER=abc (label period is not a number)",
+          "malformed PIRA command: LABPER= (label period is not a number)"}},
+        {"PsModeOutOfRange", "DPS1MOD=3\r", false, {"malformed PIRA command: DPS1MOD=3 (PS mode is 1 or 2)"}},
+        {"CrLfLineEndings", "DPS1=AB\r\nRT1=C\r\n", false,
+         {"PIRA DPS1=\"AB\": PS text", "  state: PS \"AB\", PS mode not set, label period not set, RT (none)",
+          "stray line feed (0x0A) before a PIRA command; PIRA lines end in CR alone", "PIRA RT1=\"C\": RadioText",
+          "  state: PS \"AB\", PS mode not set, label period not set, RT \"C\"",
+          "stray line feed (0x0A) before a PIRA command; PIRA lines end in CR alone"}},
+        {"EmptyLine", "\r", false, {"empty PIRA line (CR alone)"}},
+        {"ControlBytesInsideValueShownEscaped", std::string("RT1=a\tb\0c\r", 10), false,
+         {"PIRA RT1=\"a\\x09b\\x00c\": RadioText",
+          "  state: PS (none), PS mode not set, label period not set, RT \"a\\x09b\\x00c\""}},
+        {"LineWithoutCrBeforeThePause", "DPS1=HEL", true,
+         {"incomplete PIRA line, the line went quiet before its CR: \"DPS1=HEL\""}},
+        {"OverlongLineSkippedToNextCr", "DPS1=" + std::string(2000, 'x') + "\rRT1=ok\r", false,
+         {"PIRA line too long (over 1024 bytes, starting \"DPS1=xxxxxxxxxxx\"); skipping to the next CR",
+          "PIRA RT1=\"ok\": RadioText", "  state: PS (none), PS mode not set, label period not set, RT \"ok\""}},
+    };
+}
+
+class PiraStreams : public testing::TestWithParam<PiraCase>
+{
+};
+
+TEST_P(PiraStreams, PrintsCommandsAndState)
+{
+    const PiraCase& c = GetParam();
+    EXPECT_EQ(DecodeStream(c.bytes, 0, c.quietAtEnd), c.expected);
+    EXPECT_EQ(DecodeStream(c.bytes, 1, c.quietAtEnd), c.expected) << "fed byte by byte";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PiraStreams, testing::ValuesIn(PiraCases()),
+                         [](const testing::TestParamInfo<PiraCase>& info) { return std::string(info.param.name); });
+
+// The program sends one line every 500 ms, so each line is followed by a quiet gap; the
+// encoder's state must survive it, as a later send carries only the changed lines.
+TEST(PiraState, SurvivesQuietGapsBetweenLines)
+{
+    StreamDecoder decoder;
+    for (const std::string line : {"LABPER=9\r", "DPS1MOD=2\r", "DPS1=A\r"})
+    {
+        decoder.Feed(line.data(), line.size());
+        EXPECT_TRUE(decoder.Flush().empty());
+    }
+    const std::string rt = "RT1=B\r";
+    const auto lines = decoder.Feed(rt.data(), rt.size());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), "  state: PS \"A\", split word by word, label period 9, RT \"B\"");
+}
+
+TEST(PiraState, EndlessLineIsCappedAndReportedOnce)
+{
+    StreamDecoder decoder;
+    std::vector<std::string> lines;
+    const std::string flood(64 * 1024, 'x');
+    for (int i = 0; i < 16; ++i)
+    {
+        const auto part = decoder.Feed(flood.data(), flood.size());
+        lines.insert(lines.end(), part.begin(), part.end());
+        ASSERT_LE(decoder.BufferedBytes(), PiraDecoder::s_maxLine);
+    }
+    EXPECT_EQ(lines.size(), 1u);
+}
+} // namespace
