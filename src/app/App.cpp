@@ -53,8 +53,11 @@ bool App::OnInit()
         m_locale.Init(wxLANGUAGE_ENGLISH, wxLOCALE_LOAD_DEFAULT);
     }
 
+    // The pack folder carries the language table's canonical name ("es"), as the Language menu
+    // lists it; the locale's own name can be longer ("es_ES" in the 3.2 series).
+    const wxLanguageInfo* inForce = wxLocale::GetLanguageInfo(m_locale.GetLanguage());
     m_help = new HelpBookController;
-    m_help->Initialize(FindHelpBook(dir, m_locale.GetCanonicalName()));
+    m_help->Initialize(FindHelpBook(dir, inForce ? inForce->CanonicalName : wxString()));
 
     MainFrame* frame = new MainFrame(nullptr, wxID_ANY, "Telvio", wxDefaultPosition,
                                      wxSize(400, 369), wxDEFAULT_FRAME_STYLE);
