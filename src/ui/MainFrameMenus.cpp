@@ -2,10 +2,10 @@
 
 namespace
 {
-// A menu label with its accelerator; the accelerator text itself is never translated.
-wxString WithAccelerator(const char* label, const char* accelerator)
+// A translated menu label with its accelerator; the accelerator text itself is never translated.
+wxString WithAccelerator(const wxString& label, const char* accelerator)
 {
-    return wxGetTranslation(label) + "\t" + accelerator;
+    return label + "\t" + accelerator;
 }
 
 void AppendItem(wxMenu* menu, int id, const wxString& label)
@@ -19,10 +19,10 @@ void MainFrame::CreateMenus()
     m_menuBar = new wxMenuBar(0);
 
     wxMenu* fileMenu = new wxMenu;
-    AppendItem(fileMenu, wxID_SAVE, WithAccelerator("&Save Settings", "Ctrl+S"));
-    AppendItem(fileMenu, ID_HIDE_WINDOW, WithAccelerator("&Hide window", "Ctrl+H"));
+    AppendItem(fileMenu, wxID_SAVE, WithAccelerator(wxGetTranslation("&Save Settings"), "Ctrl+S"));
+    AppendItem(fileMenu, ID_HIDE_WINDOW, WithAccelerator(wxGetTranslation("&Hide window"), "Ctrl+H"));
     fileMenu->AppendSeparator();
-    AppendItem(fileMenu, wxID_EXIT, WithAccelerator("&Exit", "Alt+F4"));
+    AppendItem(fileMenu, wxID_EXIT, WithAccelerator(wxGetTranslation("&Exit"), "Alt+F4"));
     m_menuBar->Append(fileMenu, wxGetTranslation("&File"));
 
     m_menuBar->Append(CreateLanguageMenu(), wxGetTranslation("&Language"));
