@@ -45,7 +45,10 @@ bool App::OnInit()
     long language = wxLANGUAGE_ENGLISH;
     if (wxConfigBase::Get()->Read("lang", &language))
     {
-        m_locale.Init(static_cast<int>(language), wxLOCALE_LOAD_DEFAULT);
+        // "Unknown" is the one identifier the toolkit refuses with an assertion rather than a
+        // failed Init; like any identifier outside its table, it leaves the program untranslated.
+        if (language != wxLANGUAGE_UNKNOWN)
+            m_locale.Init(static_cast<int>(language), wxLOCALE_LOAD_DEFAULT);
         m_locale.AddCatalog("messages");
     }
     else

@@ -5,6 +5,9 @@
 static wxAppConsole* CreateApp()
 {
     wxAppConsole::CheckBuildOptions(WX_BUILD_OPTIONS_SIGNATURE, "your program");
+    // On the air, a toolkit consistency check (a damaged settings line, say) must not stop the
+    // program with a dialog of its own. The tests keep these checks and fail on them.
+    wxSetAssertHandler(nullptr);
     return new App;
 }
 

@@ -1,5 +1,3 @@
-#include <sys/stat.h>
-
 #include <wx/combobox.h>
 
 #include "platform/SerialPort.h"
@@ -7,15 +5,6 @@
 
 namespace
 {
-// Only a character device can be a serial line. A plain file or a folder would open, "connect"
-// and then fail every send, so the probe turns it away at once; sends refuse it anyway.
-bool NamesCharacterDevice(const std::string& portName)
-{
-    const std::string device = MapPortNameToDevice(portName);
-    struct stat info;
-    return !device.empty() && stat(device.c_str(), &info) == 0 && S_ISCHR(info.st_mode);
-}
-
 void ShowPortNotOpened()
 {
     wxMessageBox(wxGetTranslation("The specified port couldn't be opened"), "Telvio",
@@ -25,11 +14,10 @@ void ShowPortNotOpened()
 
 bool MainFrame::CanOpenPort()
 {
-    const std::string portName = m_comPort->GetValue().utf8_string();
-    if (!NamesCharacterDevice(portName))
-        return false;
+    // A plain file or a folder would open, "connect" and then fail every send, so only a
+    // terminal line counts as a port that opens.
     SerialPort port;
-    return port.Open(portName);
+    return port.Open(m_comPort->GetValue().utf8_string()) && port.IsTerminal();
 }
 
 void MainFrame::OnConnect(wxCommandEvent&)

@@ -114,6 +114,11 @@ bool SerialPort::Open(const std::string& portName)
     return true;
 }
 
+bool SerialPort::IsTerminal() const
+{
+    return m_fd >= 0 && isatty(m_fd) == 1;
+}
+
 bool SerialPort::ConfigureLine(unsigned baudRate)
 {
     m_configured = false;

@@ -23,6 +23,9 @@ public:
     bool Open(const std::string& portName);
     bool IsOpen() const { return m_fd >= 0; }
 
+    // Whether what was opened is a terminal line at all; a plain file or a pipe opens too.
+    bool IsTerminal() const;
+
     // Sets raw 8N1 at the given rate, leaving flow control and modem lines as found. False when
     // the port is not open, is not a terminal, or refuses the settings.
     bool ConfigureLine(unsigned baudRate);

@@ -126,8 +126,14 @@ void MainFrame::CreateControls()
 
     // Button row
     wxBoxSizer* buttonSizer = new wxBoxSizer(wxHORIZONTAL);
-    buttonSizer->Add(new wxButton(panel, ID_CONNECT, wxGetTranslation("Connect")), 0, wxALL,
-                     kBorder);
+    wxButton* connectButton = new wxButton(panel, ID_CONNECT, wxGetTranslation("Disconnect"));
+    // The label turns to "Disconnect" while connected and nothing lays the row out again then,
+    // so the button is as wide as the longer of its two labels from the start.
+    const int disconnectWidth = connectButton->GetBestSize().GetWidth();
+    connectButton->SetLabel(wxGetTranslation("Connect"));
+    connectButton->SetMinSize(
+        wxSize(std::max(disconnectWidth, connectButton->GetBestSize().GetWidth()), -1));
+    buttonSizer->Add(connectButton, 0, wxALL, kBorder);
     m_testButton = new wxButton(panel, ID_TEST_CONNECTION, wxGetTranslation("Test connection"));
     buttonSizer->Add(m_testButton, 0, wxALL, kBorder);
     panelSizer->Add(buttonSizer, 0, wxALIGN_CENTER_HORIZONTAL, kBorder);

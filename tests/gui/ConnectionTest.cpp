@@ -4,7 +4,6 @@
 
 #include <wx/combobox.h>
 #include <wx/ffile.h>
-#include <wx/filename.h>
 
 #include "platform/Pause.h"
 #include "platform/SerialPort.h"

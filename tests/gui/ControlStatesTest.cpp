@@ -95,7 +95,10 @@ TEST_P(WindowInState, ControlsFollowTheStateTable)
     EXPECT_EQ(state.staticText, IsEnabled(ID_STATIC_TEXT));
     EXPECT_EQ(state.protocolAndPort, IsEnabled(ID_PROTOCOL));
     EXPECT_EQ(state.protocolAndPort, IsEnabled(ID_COM_PORT));
-    EXPECT_EQ(state.connectLabel, m_frame->FindWindow(ID_CONNECT)->GetLabel());
+    wxWindow* connect = m_frame->FindWindow(ID_CONNECT);
+    EXPECT_EQ(state.connectLabel, connect->GetLabel());
+    // Nothing lays the window out again when the label changes: both must fit from the start.
+    EXPECT_GE(connect->GetSize().x, connect->GetBestSize().x);
 }
 
 // Nothing rules these, so no state may close them; the operator must always be able to change

@@ -1,7 +1,6 @@
 // The settings store on a real file under the test's temporary HOME: what a first start shows,
 // what a save writes, what the next start brings back, and what a failed save leaves behind.
 #include <algorithm>
-#include <cerrno>
 #include <csignal>
 #include <ostream>
 #include <string>

@@ -1,6 +1,8 @@
 // The program's own start-up and shutdown (App::OnInit and App::OnExit), with and without the
 // host playout program installed. CTest runs each test in a process of its own, which matters
 // here: a successful start initialises the application's one locale.
+#include <cstdlib>
+
 #include <wx/config.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
@@ -13,6 +15,25 @@
 namespace
 {
 using StartupTest = GuiTest;
+
+// The toolkit's part of the shutdown stops settings from being created on demand for the rest
+// of the process, which would break every later test in it; so shutdowns run in a child
+// process, which reports by its exit code.
+void RunShutdownInChild()
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+}
+
+[[noreturn]] void ShutDownTwiceAndExit(bool withHelp)
+{
+    if ((wxGetApp().GetHelpController() != nullptr) != withHelp)
+        std::_Exit(2);
+    const int first = wxGetApp().App::OnExit();
+    const bool released = wxGetApp().GetHelpController() == nullptr;
+    // Nothing is left to free the second time; a dangling controller would crash here.
+    const int second = wxGetApp().App::OnExit();
+    std::_Exit(released && first == 0 && second == 0 ? 0 : 1);
+}
 
 TEST_F(StartupTest, WithoutTheHostOneBoxAndNoWindow)
 {
@@ -65,17 +86,39 @@ TEST_F(StartupTest, WithTheHostTheMainWindowOpens)
     // Nothing stored: English.
     EXPECT_EQ(wxLANGUAGE_ENGLISH, wxGetApp().GetLocale().GetLanguage());
 
-    // Shutdown lets go of the help controller once; a second shutdown must not free it again.
-    const int result = wxGetApp().App::OnExit();
-    EXPECT_EQ(nullptr, wxGetApp().GetHelpController());
-    EXPECT_EQ(result, wxGetApp().App::OnExit());
+    // Shutdown lets go of the help controller once and returns the toolkit's result.
+    RunShutdownInChild();
+    EXPECT_EXIT(ShutDownTwiceAndExit(true), testing::ExitedWithCode(0), "");
 }
 
-TEST_F(StartupTest, ShutdownWithoutAHelpControllerReturnsTheToolkitsResult)
+// A stored language the toolkit has no entry for starts the program untranslated, with no box:
+// "unknown" itself used to trip a toolkit assertion instead of failing quietly.
+class StartupWithForeignLanguage : public GuiTest, public testing::WithParamInterface<long>
 {
-    ASSERT_EQ(nullptr, wxGetApp().GetHelpController());
+};
 
-    EXPECT_EQ(wxGetApp().wxApp::OnExit(), wxGetApp().App::OnExit());
-    EXPECT_EQ(nullptr, wxGetApp().GetHelpController());
+TEST_P(StartupWithForeignLanguage, StartsUntranslatedWithoutABox)
+{
+    InstallHost(m_home + "/work");
+    wxFileName::Mkdir(m_configHome, 0700, wxPATH_MKDIR_FULL);
+    wxFFile(m_configHome + "/Telvio.conf", "w").Write(wxString::Format("lang=%ld\n", GetParam()));
+
+    EXPECT_TRUE(wxGetApp().App::OnInit());
+    ProcessEventsAndIdle();
+
+    ASSERT_EQ(1u, wxTopLevelWindows.size());
+    wxWindow* frame = wxTopLevelWindows.GetFirst()->GetData();
+    EXPECT_EQ("Connect", frame->FindWindow(ID_CONNECT)->GetLabel());
+    EXPECT_TRUE(wxGetApp().GetHelpController()->GetBookPath().EndsWith("/Telvio.htb"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Identifiers, StartupWithForeignLanguage,
+                         testing::Values(long{wxLANGUAGE_UNKNOWN}, long{wxLANGUAGE_USER_DEFINED},
+                                         100000L, -5L));
+
+TEST_F(StartupTest, ShutdownWithoutAHelpControllerDeletesNothing)
+{
+    RunShutdownInChild();
+    EXPECT_EXIT(ShutDownTwiceAndExit(false), testing::ExitedWithCode(0), "");
 }
 }
