@@ -15,16 +15,6 @@
 
 namespace
 {
-wxString BuildDir()
-{
-    wxString bin;
-    if (wxGetEnv("TELVIO_TEST_BIN", &bin))
-        return bin;
-    wxFileName exe(GetExecutablePath());
-    exe.RemoveLastDir();
-    return exe.GetPath();
-}
-
 wxHtmlHelpFrame* FindHelpFrame()
 {
     for (wxWindow* window : wxTopLevelWindows)
@@ -84,7 +74,7 @@ TEST_F(HelpTest, BuiltBooksOpenAtTheirContentsPage)
     for (const BookCase& c : cases)
     {
         SCOPED_TRACE(c.book);
-        const wxString path = BuildDir() + c.book;
+        const wxString path = TestBuildDir() + c.book;
         HelpBookController help;
         ASSERT_TRUE(help.Initialize(path)) << "build the help_books target first";
         EXPECT_TRUE(help.HasBook());
@@ -119,7 +109,7 @@ TEST_F(HelpTest, ClosingTheViewerLeavesTheSettingsFileAlone)
 {
     wxConfigBase* settings = wxConfigBase::Get(); // exists from start-up on, as in the program
     HelpBookController help;
-    ASSERT_TRUE(help.Initialize(BuildDir() + "/Telvio.htb"));
+    ASSERT_TRUE(help.Initialize(TestBuildDir() + "/Telvio.htb"));
     ASSERT_TRUE(help.DisplayContents());
     ASSERT_NE(FindHelpFrame(), nullptr);
     FindHelpFrame()->Close(true);
@@ -137,7 +127,7 @@ TEST_F(HelpTest, DeletingTheControllerDetachesAndClosesItsViewer)
     wxHtmlHelpWindow* viewer = nullptr;
     {
         HelpBookController help;
-        ASSERT_TRUE(help.Initialize(BuildDir() + "/Telvio.htb"));
+        ASSERT_TRUE(help.Initialize(TestBuildDir() + "/Telvio.htb"));
         ASSERT_TRUE(help.DisplayContents());
         ASSERT_NE(FindHelpFrame(), nullptr);
         viewer = FindHelpFrame()->GetHelpWindow();

@@ -23,16 +23,6 @@ namespace
 // Left in the pack this fixture copies, so that a copy a crashed run left behind is known.
 const char kMarker[] = ".made-by-spanish-start-test";
 
-wxString BuildDir()
-{
-    wxString bin;
-    if (wxGetEnv("TELVIO_TEST_BIN", &bin))
-        return bin;
-    wxFileName exe(GetExecutablePath());
-    exe.RemoveLastDir();
-    return exe.GetPath();
-}
-
 wxString Utf8(const char* text)
 {
     return wxString::FromUTF8(text);
@@ -122,7 +112,7 @@ protected:
         wxFFile(lang + "/" + kMarker, "w");
         m_packDir = lang + "/es";
         for (const char* name : {"/messages.mo", "/wxstd.mo", "/Telvio.htb"})
-            ASSERT_TRUE(wxCopyFile(BuildDir() + "/Lang/es" + name, m_packDir + name))
+            ASSERT_TRUE(wxCopyFile(TestBuildDir() + "/Lang/es" + name, m_packDir + name))
                 << "build the translations and help_books targets first";
     }
 

@@ -1,5 +1,7 @@
 #include "GuiTestSupport.h"
 
+#include "app/App.h"
+
 #include <cstdlib>
 
 #include <wx/config.h>
@@ -20,6 +22,17 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
         wxMilliSleep(5);
     }
     return true;
+}
+
+wxString TestBuildDir()
+{
+    wxString bin;
+    if (wxGetEnv("TELVIO_TEST_BIN", &bin))
+        return bin;
+    // Run by hand: the test binary sits in the build folder's tests/.
+    wxFileName exe(GetExecutablePath());
+    exe.RemoveLastDir();
+    return exe.GetPath();
 }
 
 void ProcessEventsAndIdle()
