@@ -80,10 +80,7 @@ bool ReplaceFile(const wxString& path, const std::string& contents)
     SyncFolder(folder.data());
     return true;
 }
-}
 
-namespace
-{
 // The toolkit's number reads store what they parsed even when they then fail ("1.5" gives 1),
 // so only a read that succeeds may replace the default.
 template <typename T>
