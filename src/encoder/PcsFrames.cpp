@@ -7,10 +7,6 @@
 
 namespace
 {
-const char kFrameStart = '\x00';
-const char kFrameSeparator = '\x01';
-const char kFrameEnd = '\x02';
-
 std::string MakePageTag(const char* format, int page)
 {
     char tag[16];
@@ -31,11 +27,11 @@ std::string PcsFrame::Encode() const
 {
     std::string frame;
     frame.reserve(tag.size() + payload.size() + 3);
-    frame.push_back(kFrameStart);
+    frame.push_back(kPcsFrameStart);
     frame += tag;
-    frame.push_back(kFrameSeparator);
+    frame.push_back(kPcsFrameSeparator);
     frame += payload;
-    frame.push_back(kFrameEnd);
+    frame.push_back(kPcsFrameEnd);
     return frame;
 }
 

@@ -7,6 +7,11 @@
 
 constexpr int kPcsFrameCount = 183;
 
+// The bytes that open a frame, part its tag from its payload, and close it.
+inline constexpr char kPcsFrameStart = '\x00';
+inline constexpr char kPcsFrameSeparator = '\x01';
+inline constexpr char kPcsFrameEnd = '\x02';
+
 // One PCS-Electronics message: 0x00, tag, 0x01, payload, 0x02.
 struct PcsFrame
 {

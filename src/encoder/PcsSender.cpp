@@ -10,18 +10,14 @@ namespace
 // The encoder needs this long to store one frame.
 constexpr unsigned long kPcsFramePauseMs = 10;
 
-const char kFrameStart = '\x00';
-const char kFrameSeparator = '\x01';
-const char kFrameEnd = '\x02';
-
 // One frame in the encoder's five pieces, written back to back with no pause between them.
 void WriteFrame(SerialPort& port, const PcsFrame& frame)
 {
-    port.Write(&kFrameStart, 1);
+    port.Write(&kPcsFrameStart, 1);
     port.Write(frame.tag);
-    port.Write(&kFrameSeparator, 1);
+    port.Write(&kPcsFrameSeparator, 1);
     port.Write(frame.payload);
-    port.Write(&kFrameEnd, 1);
+    port.Write(&kPcsFrameEnd, 1);
 }
 }
 
