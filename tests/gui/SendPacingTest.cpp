@@ -10,18 +10,9 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-class SendPacingTest : public GuiTest
+class SendPacingTest : public FrameOnPtyTest
 {
 protected:
-    void SetUp() override
-    {
-        GuiTest::SetUp();
-        ASSERT_TRUE(m_pty.IsOpen());
-        m_frame = CreateMainFrame(false);
-        SetPortName(m_frame, m_pty.SlavePath());
-        SelectDelay(m_frame, "5");
-    }
-
     // Sends with the real pauses; returns how long the send blocked and what arrived.
     Clock::duration TimeSend(std::string& stream)
     {
@@ -32,9 +23,6 @@ protected:
         stream = drain.Finish();
         return elapsed;
     }
-
-    PtyPair m_pty;
-    MainFrame* m_frame = nullptr;
 };
 
 TEST_F(SendPacingTest, PcsElectronicsSendTakesAtLeastItsFramePauses)

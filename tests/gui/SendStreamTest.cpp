@@ -109,16 +109,14 @@ std::vector<std::string> SplitFrames(const std::string& stream)
     return frames;
 }
 
-class SendStreamTest : public GuiTest
+class SendStreamTest : public FrameOnPtyTest
 {
 protected:
     void SetUp() override
     {
-        GuiTest::SetUp();
-        ASSERT_TRUE(m_pty.IsOpen());
-        m_frame = CreateMainFrame(false);
-        SetPortName(m_frame, m_pty.SlavePath());
-        SelectDelay(m_frame, "5");
+        FrameOnPtyTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_log.pty = &m_pty;
         s_log = &m_log;
         m_realPause = SetPauseFunction(ReadPieceInsteadOfPausing);
@@ -171,8 +169,6 @@ protected:
         EXPECT_TRUE(m_log.pauses.empty());
     }
 
-    PtyPair m_pty;
-    MainFrame* m_frame = nullptr;
     PauseLog m_log;
     PauseFunction m_realPause = nullptr;
 };

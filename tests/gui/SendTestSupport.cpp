@@ -4,24 +4,6 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 
-#include "ui/MainFrame.h"
-
-namespace
-{
-// The delay choice has no identifier of its own: it is the frame's other choice.
-wxChoice* FindDelayChoice(wxWindow* parent)
-{
-    for (wxWindow* child : parent->GetChildren())
-    {
-        wxChoice* choice = dynamic_cast<wxChoice*>(child);
-        if (choice && choice->GetId() != ID_PROTOCOL)
-            return choice;
-        if (wxChoice* found = FindDelayChoice(child))
-            return found;
-    }
-    return nullptr;
-}
-}
 
 void SetPortName(MainFrame* frame, const wxString& portName)
 {
@@ -39,7 +21,7 @@ void SelectProtocol(MainFrame* frame, int index)
 
 void SelectDelay(MainFrame* frame, const wxString& delay)
 {
-    wxChoice* choice = FindDelayChoice(frame);
+    wxChoice* choice = MainFrameTestAccess::Delay(*frame);
     ASSERT_NE(choice, nullptr);
     if (delay.empty())
         choice->SetSelection(wxNOT_FOUND);
@@ -75,4 +57,13 @@ std::string StreamDrain::Finish()
         m_bytes += m_pty.ReadAvailable(50);
     }
     return m_bytes;
+}
+
+void FrameOnPtyTest::SetUp()
+{
+    GuiTest::SetUp();
+    ASSERT_TRUE(m_pty.IsOpen());
+    m_frame = CreateMainFrame(false);
+    SetPortName(m_frame, m_pty.SlavePath());
+    SelectDelay(m_frame, "5");
 }

@@ -6,9 +6,8 @@
 
 #include <wx/string.h>
 
+#include "support/GuiTestSupport.h"
 #include "support/PtyPair.h"
-
-class MainFrame;
 
 // Indexes of the protocol choice.
 constexpr int kPcsElectronics = 0;
@@ -40,4 +39,14 @@ private:
     std::atomic<bool> m_stop{false};
     std::string m_bytes;
     std::thread m_reader;
+};
+
+// A frame, not shown, whose port box names a fresh pseudo-terminal, with the delay at "5".
+class FrameOnPtyTest : public GuiTest
+{
+protected:
+    void SetUp() override;
+
+    PtyPair m_pty;
+    MainFrame* m_frame = nullptr;
 };

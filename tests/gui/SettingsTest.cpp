@@ -44,25 +44,11 @@ struct Controls
     wxChoice* protocol = nullptr;
 };
 
-// The delay choice is the one wxChoice without an identifier of its own.
-wxChoice* FindDelayChoice(wxWindow* parent)
-{
-    for (wxWindow* child : parent->GetChildren())
-    {
-        wxChoice* choice = wxDynamicCast(child, wxChoice);
-        if (choice && choice->GetId() != ID_PROTOCOL)
-            return choice;
-        if (wxChoice* found = FindDelayChoice(child))
-            return found;
-    }
-    return nullptr;
-}
-
 Controls FindControls(MainFrame* frame)
 {
     Controls c;
     c.ps = wxDynamicCast(frame->FindWindow(ID_PS_TEXT), wxTextCtrl);
-    c.delay = FindDelayChoice(frame);
+    c.delay = MainFrameTestAccess::Delay(*frame);
     c.split = wxDynamicCast(frame->FindWindow(ID_SPLIT_PS), wxRadioButton);
     c.scroll = wxDynamicCast(frame->FindWindow(ID_SCROLL_PS), wxRadioButton);
     c.rt = wxDynamicCast(frame->FindWindow(ID_RT_TEXT), wxTextCtrl);

@@ -19,6 +19,8 @@ struct MainFrameTestAccess
     static bool Connected(const MainFrame& frame) { return frame.m_connected; }
     static const wxArrayInt& LanguageIds(const MainFrame& frame) { return frame.m_languageIds; }
     static TaskBarIcon& TrayIcon(MainFrame& frame) { return frame.m_taskBarIcon; }
+    // The delay choice has no identifier of its own to find it by.
+    static wxChoice* Delay(MainFrame& frame) { return frame.m_delay; }
 
     // One tick of the poll timer, delivered now.
     static void Tick(MainFrame& frame)
