@@ -6,7 +6,7 @@ packages=(
   cmake g++ make pkg-config
   libwxgtk3.2-dev wx3.2-i18n gettext
   libgtest-dev libbenchmark-dev
-  xvfb xauth trayer twm xdotool
+  xvfb xauth xfonts-base trayer twm xdotool
 )
 
 missing=()

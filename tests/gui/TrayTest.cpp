@@ -1,11 +1,6 @@
 // Hiding the window to the notification area and bringing it back, against a real notification
 // area (Debian's trayer) on the test's X display; and the minimise fallback where none exists.
 #include <dlfcn.h>
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -16,71 +11,15 @@
 #include <wx/combobox.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
-#include <wx/tokenzr.h>
 #include <wx/weakref.h>
 
 #include "platform/Pause.h"
+#include "support/BackgroundProgram.h"
 #include "support/GuiTestSupport.h"
 #include "support/PtyPair.h"
 
-extern char** environ;
-
 namespace
 {
-// A helper program on the test's display, ended when the test ends.
-class BackgroundProgram
-{
-public:
-    BackgroundProgram() = default;
-    BackgroundProgram(const BackgroundProgram&) = delete;
-    BackgroundProgram& operator=(const BackgroundProgram&) = delete;
-    ~BackgroundProgram() { Stop(); }
-
-    bool Start(const std::vector<std::string>& args)
-    {
-        std::vector<char*> argv;
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        const int failed = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed)
-            m_pid = -1;
-        return !failed;
-    }
-
-    void Stop()
-    {
-        if (m_pid <= 0)
-            return;
-        kill(m_pid, SIGTERM);
-        waitpid(m_pid, nullptr, 0);
-        m_pid = -1;
-    }
-
-    bool IsRunning() const { return m_pid > 0; }
-
-private:
-    pid_t m_pid = -1;
-};
-
-wxString FindOnPath(const wxString& program)
-{
-    wxStringTokenizer dirs(wxGetenv("PATH"), ":");
-    while (dirs.HasMoreTokens())
-    {
-        const wxString candidate = dirs.GetNextToken() + "/" + program;
-        if (wxFileName::IsFileExecutable(candidate))
-            return candidate;
-    }
-    return wxString();
-}
-
 // The toolkit keeps the icon's GTK objects to itself; the tests look at them through GTK's own
 // exported functions, found in the already loaded library.
 template <typename Function>
@@ -204,10 +143,10 @@ protected:
     void SetUp() override
     {
         MappedFrameTest::SetUp();
-        const wxString trayer = FindOnPath("trayer");
-        if (trayer.empty())
-            GTEST_SKIP() << "trayer is not installed";
-        ASSERT_TRUE(m_trayer.Start({trayer.utf8_string()}));
+        const std::string trayer = FindProgramOnPath("trayer");
+        ASSERT_FALSE(trayer.empty()) << "trayer is not installed (the test command installs it)";
+        ASSERT_TRUE(m_trayer.Start({trayer})) << "trayer could not be started";
+        ASSERT_TRUE(m_trayer.KeepsRunning()) << "trayer exited at start-up";
         ASSERT_TRUE(WaitFor([] { return wxTaskBarIcon::IsAvailable(); }))
             << "trayer did not take the notification area";
     }
@@ -300,9 +239,8 @@ TEST_F(TrayTest, RestoreRemovesTheIconAndShowsTheWindowUnchanged)
 // keyboard chooses its item.
 TEST_F(TrayTest, RightClickMenuRestoresTheWindow)
 {
-    const wxString xdotool = FindOnPath("xdotool");
-    if (xdotool.empty())
-        GTEST_SKIP() << "xdotool is not installed";
+    const std::string xdotool = FindProgramOnPath("xdotool");
+    ASSERT_FALSE(xdotool.empty()) << "xdotool is not installed (the test command installs it)";
     MainFrame* frame = CreateHiddenFrame();
     void* tray = FindTrayIconWindow();
     ASSERT_NE(tray, nullptr);
@@ -312,9 +250,10 @@ TEST_F(TrayTest, RightClickMenuRestoresTheWindow)
     guard.Bind(wxEVT_TIMER, [](wxTimerEvent&) { CloseOpenMenu(); });
     guard.StartOnce(5000);
     BackgroundProgram input;
-    ASSERT_TRUE(input.Start({xdotool.utf8_string(), "mousemove", std::to_string(centre.x),
+    ASSERT_TRUE(input.Start({xdotool, "mousemove", std::to_string(centre.x),
                              std::to_string(centre.y), "click", "3", "sleep", "0.5", "key",
-                             "Down", "Return"}));
+                             "Down", "Return"}))
+        << "xdotool could not be started";
 
     EXPECT_TRUE(WaitFor([frame] { return frame->IsShown(); }, 8000))
         << "the icon's menu did not bring the window back";
@@ -415,12 +354,20 @@ protected:
             << "a notification area runs on this display";
 
         // Minimising needs a window manager to carry it out; twm is a small one.
-        const wxString twm = FindOnPath("twm");
-        if (twm.empty())
-            return;
+        const std::string twm = FindProgramOnPath("twm");
+        ASSERT_FALSE(twm.empty()) << "twm is not installed (the test command installs it)";
         const wxString config = m_home + "/twmrc";
-        wxFFile(config, "w").Write("RandomPlacement\nNoGrabServer\n");
-        ASSERT_TRUE(m_windowManager.Start({twm.utf8_string(), "-f", config.utf8_string()}));
+        // Only "fixed" is sure to exist in every locale's font set: twm's default "variable"
+        // needs fonts that a UTF-8 locale cannot complete from xfonts-base alone.
+        wxFFile(config, "w").Write("RandomPlacement\nNoGrabServer\n"
+                                   "TitleFont \"fixed\"\nMenuFont \"fixed\"\n"
+                                   "IconFont \"fixed\"\nResizeFont \"fixed\"\n"
+                                   "IconManagerFont \"fixed\"\n");
+        ASSERT_TRUE(m_windowManager.Start({twm, "-f", config.utf8_string()}))
+            << "twm could not be started";
+        // Without the X core fonts twm exits at once ("unable to open fontset").
+        ASSERT_TRUE(m_windowManager.KeepsRunning()) << "twm exited at start-up: are the X core "
+                                                       "fonts (xfonts-base) installed?";
     }
 
     void TearDown() override
@@ -442,8 +389,7 @@ TEST_F(NoTrayTest, HideMinimisesAndInstallsNoIcon)
     EXPECT_FALSE(MainFrameTestAccess::TrayIcon(*frame).IsIconInstalled());
     EXPECT_EQ(FindTrayIconWindow(), nullptr);
     EXPECT_TRUE(frame->IsShown());
-    if (!m_windowManager.IsRunning())
-        GTEST_SKIP() << "twm is not installed: the minimised state cannot be seen";
+    ASSERT_TRUE(m_windowManager.KeepsRunning(0)) << "twm is no longer running";
     EXPECT_TRUE(WaitFor([frame] { return frame->IsIconized(); })) << "the window was not minimised";
 }
 }

@@ -67,7 +67,8 @@ int main(int argc, char** argv)
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv))
     {
-        std::fprintf(stderr, "cannot start the toolkit: is DISPLAY set to a running X server?\n");
+        std::fprintf(stderr, "cannot start the toolkit: no X server (Xvfb) answers on DISPLAY=%s\n",
+                     std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "(unset)");
         return 1;
     }
     wxSetAssertHandler(ReportAssert);
