@@ -12,9 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "encoder/TextBytes.h"
-#include "feed/FirstLine.h"
-#include "feed/ModificationTime.h"
+#include "feed/NowPlayingMonitor.h"
 
 namespace
 {
@@ -60,31 +58,23 @@ const std::string& SongFile(long long size)
 
 void NoChangeTick(benchmark::State& state)
 {
-    const wxString path = SongFile(1024);
-    const wxDateTime lastUpdate = GetModificationTime(path);
+    NowPlayingMonitor monitor;
+    monitor.SetPath(SongFile(1024));
+    monitor.CheckForNewTitle("Station");
     for (auto _ : state)
-    {
-        const wxDateTime modified = GetModificationTime(path);
-        bool later = modified.IsValid() && modified.IsLaterThan(lastUpdate);
-        benchmark::DoNotOptimize(later);
-    }
+        benchmark::DoNotOptimize(monitor.CheckForNewTitle("Station"));
 }
 BENCHMARK(NoChangeTick);
 
-// Everything a sending tick does before SendRds: the time, the first line, the trim.
+// A tick that finds a change and reads the title: the monitor is made to forget each time.
 void SendingTick(benchmark::State& state)
 {
-    const wxString path = SongFile(state.range(0));
-    const wxString staticText = "Station";
+    NowPlayingMonitor monitor;
+    monitor.SetPath(SongFile(state.range(0)));
     for (auto _ : state)
     {
-        const wxDateTime modified = GetModificationTime(path);
-        benchmark::DoNotOptimize(modified);
-        wxString line = FromFileBytes(ReadFirstLineBytes(path));
-        line.Trim(true).Trim(false);
-        if (line.empty())
-            line = staticText;
-        benchmark::DoNotOptimize(line);
+        monitor.Reset();
+        benchmark::DoNotOptimize(monitor.CheckForNewTitle("Station"));
     }
     state.SetLabel(state.range(0) > 1024 ? "100 MB file" : "1 KB file");
 }

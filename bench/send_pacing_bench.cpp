@@ -69,6 +69,19 @@ private:
     std::thread m_reader;
 };
 
+// The delay choice has no identifier: it is the choice with the nine delays.
+wxChoice* FindDelayChoice()
+{
+    wxWindow* protocol = s_frame->FindWindow(ID_PROTOCOL);
+    for (wxWindow* child : protocol->GetParent()->GetChildren())
+    {
+        wxChoice* choice = dynamic_cast<wxChoice*>(child);
+        if (choice && choice->GetCount() == 9)
+            return choice;
+    }
+    return nullptr;
+}
+
 void SelectProtocol(int index)
 {
     static_cast<wxChoice*>(s_frame->FindWindow(ID_PROTOCOL))->SetSelection(index);
@@ -78,13 +91,15 @@ void SelectProtocol(int index)
 void TimeSends(benchmark::State& state, double floorSeconds)
 {
     double worst = 0;
+    wxChoice* delay = FindDelayChoice();
+    bool split = true;
     for (auto _ : state)
     {
-        // Fresh caches make every PIRA send carry all four lines, like the first of a run.
-        MainFrame::s_lastDelaySent = -1;
-        MainFrame::s_lastSplitSent = -1;
+        // A new delay and PS mode every time make every PIRA send carry all four lines.
+        split = !split;
+        delay->SetSelection(split ? 2 : 4);
         const auto start = std::chrono::steady_clock::now();
-        s_frame->SendRds("RADIO ONE", "Now playing: Artist - Title of the song", true);
+        s_frame->SendRds("RADIO ONE", "Now playing: Artist - Title of the song", split);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);

@@ -8,6 +8,7 @@
 #include "app/HelpBookPath.h"
 #include "platform/HelpBook.h"
 #include "platform/HostLookup.h"
+#include "settings/Settings.h"
 #include "ui/MainFrame.h"
 
 App& wxGetApp()
@@ -42,9 +43,10 @@ bool App::OnInit()
     const wxString dir = wxFileName(GetExecutablePath()).GetPath(wxPATH_GET_VOLUME);
     wxLocale::AddCatalogLookupPathPrefix(dir + "/Lang");
 
-    long language = wxLANGUAGE_ENGLISH;
-    if (wxConfigBase::Get()->Read("lang", &language))
+    const std::optional<long> stored = ReadSettings(*wxConfigBase::Get()).language;
+    if (stored)
     {
+        const long language = *stored;
         // "Unknown" is the one identifier the toolkit refuses with an assertion rather than a
         // failed Init; like any identifier outside its table, it leaves the program untranslated.
         if (language != wxLANGUAGE_UNKNOWN)

@@ -4,7 +4,7 @@
 #include "app/App.h"
 #include "app/LanguageList.h"
 #include "ui/MainFrame.h"
-#include "ui/Settings.h"
+#include "settings/Settings.h"
 
 wxMenu* MainFrame::CreateLanguageMenu()
 {
@@ -32,7 +32,7 @@ void MainFrame::OnLanguage(wxCommandEvent& event)
         return;
 
     // Stored at once: the choice holds for the next start whatever the answer below.
-    wxConfigBase::Get()->Write("lang", m_languageIds[index]);
+    WriteLanguage(*wxConfigBase::Get(), m_languageIds[index]);
     FlushSettings(*wxConfigBase::Get());
 
     const int answer = wxMessageBox(

@@ -14,12 +14,11 @@ std::string MakePageTag(const char* format, int page)
     return tag;
 }
 
-std::string MakeDisplayTime(const wxString& page, const std::string& delayBytes)
+std::string MakeDisplayTime(const wxString& page, std::optional<RdsDelay> delay)
 {
     if (IsBlankPage(page))
         return "0";
-    // No delay selected leaves the text empty; its terminating zero byte is what goes out.
-    return std::string(1, delayBytes.empty() ? '\0' : delayBytes[0]);
+    return std::string(1, delay ? delay->PdDigit() : ' ');
 }
 }
 
@@ -36,17 +35,17 @@ std::string PcsFrame::Encode() const
 }
 
 std::vector<PcsFrame> BuildPcsElectronicsFrames(const wxString& ps, const wxString& rt,
-                                                bool split, const wxString& delayText)
+                                                bool split, std::optional<RdsDelay> delay)
 {
     const PsPages pages = BuildPsPages(BlankPcsFrameBytes(ps), split);
-    const std::string delayBytes = ToEncoderBytes(delayText);
 
     std::vector<PcsFrame> frames;
     frames.reserve(kPcsFrameCount);
-    frames.push_back({"RT", "  " + ToEncoderBytes(BlankPcsFrameBytes(rt)) + "\r\r\r"});
+    frames.push_back({"RT", kPcsRadioTextPrefix + ToEncoderBytes(BlankPcsFrameBytes(rt)) +
+                                kPcsRadioTextSuffix});
     for (int j = 0; j < kPsPageCount; ++j)
         frames.push_back({MakePageTag("PS%02d", j), ToEncoderBytes(pages[j])});
     for (int j = 0; j < kPsPageCount; ++j)
-        frames.push_back({MakePageTag("PD%02d", j), MakeDisplayTime(pages[j], delayBytes)});
+        frames.push_back({MakePageTag("PD%02d", j), MakeDisplayTime(pages[j], delay)});
     return frames;
 }

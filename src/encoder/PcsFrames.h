@@ -1,16 +1,26 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <wx/string.h>
 
-constexpr int kPcsFrameCount = 183;
+#include "encoder/PsPages.h"
+#include "encoder/RdsDelay.h"
+
+// One RT frame, then a PS frame and a PD (display time) frame for each page.
+constexpr int kPcsFrameCount = 1 + kPsPageCount + kPsPageCount;
 
 // The bytes that open a frame, part its tag from its payload, and close it.
 inline constexpr char kPcsFrameStart = '\x00';
 inline constexpr char kPcsFrameSeparator = '\x01';
 inline constexpr char kPcsFrameEnd = '\x02';
+
+// The encoder's RadioText field: two spaces lead the text and three carriage returns end it,
+// which is how it tells a complete RadioText from one still arriving.
+inline constexpr char kPcsRadioTextPrefix[] = "  ";
+inline constexpr char kPcsRadioTextSuffix[] = "\r\r\r";
 
 // One PCS-Electronics message: 0x00, tag, 0x01, payload, 0x02.
 struct PcsFrame
@@ -22,7 +32,8 @@ struct PcsFrame
 };
 
 // The whole text set of one send, in line order: the RT frame, PS00..PS90, PD00..PD90.
-// A non-blank page's display time is the first character of the delay text (the byte 0x00 when
-// nothing is selected); a blank page's is "0". Frame bytes inside the texts become spaces.
+// A non-blank page's display time is the delay's digit, a blank page's is "0". With no delay
+// selected a non-blank page's time is a space: a zero byte there would open a new frame.
+// Frame bytes inside the texts become spaces.
 std::vector<PcsFrame> BuildPcsElectronicsFrames(const wxString& ps, const wxString& rt,
-                                                bool split, const wxString& delayText);
+                                                bool split, std::optional<RdsDelay> delay);

@@ -1,19 +1,35 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <wx/string.h>
 
-// The label period the encoder expects for a delay: delay / 0.54, truncated.
-int ComputeLabelPeriod(int delay);
+#include "encoder/RdsDelay.h"
 
-// The delay choice's text read the way atoi reads it: leading digits, 0 when there are none.
-int ParseDelay(const wxString& delayText);
+// What the encoder was last told, for the whole run: LABPER= and DPS1MOD= go out only when
+// their value changes. -1 before the first line of its kind went out.
+struct PiraCache
+{
+    int lastDelaySent = -1;
+    int lastSplitSent = -1;  // 1 split, 0 scroll
+};
 
-// The command lines of one PIRA send, each ending in a carriage return. "LABPER=" and "DPS1MOD="
-// come only when their value differs from the one last sent (-1: never sent); both caches are
-// updated here. Line breaks inside the texts become spaces.
-std::vector<std::string> BuildPiraCommandLines(const wxString& ps, const wxString& rt, bool split,
-                                               const wxString& delayText, int& lastDelaySent,
-                                               int& lastSplitSent);
+// One command line and what the cache records once the line has really been written.
+struct PiraLine
+{
+    std::string bytes;                // ends in a carriage return
+    std::optional<int> recordsDelay;  // a LABPER= line: the delay it carries
+    std::optional<int> recordsSplit;  // a DPS1MOD= line: the mode it carries
+};
+
+// The command lines of one PIRA send, in order. "LABPER=" and "DPS1MOD=" come only when their
+// value differs from the cache; no delay selected sends LABPER=0. Line breaks inside the texts
+// become spaces. The cache is only read here: RecordSent updates it after each written line.
+std::vector<PiraLine> BuildPiraCommandLines(const wxString& ps, const wxString& rt, bool split,
+                                            std::optional<RdsDelay> delay,
+                                            const PiraCache& cache);
+
+// Notes a line that reached the encoder, so that the next send leaves it out while unchanged.
+void RecordSent(const PiraLine& line, PiraCache& cache);

@@ -1,15 +1,55 @@
 #include "encoder/Transmission.h"
 
-#include <wx/app.h>
-#include <wx/msgdlg.h>
+#include "platform/Pause.h"
 
-bool BeginTransmission(SerialPort& port, const wxString& portName, unsigned baudRate)
+namespace
 {
-    if (port.Open(portName.utf8_string()) && port.ConfigureLine(baudRate))
-        return true;
+SendOutcome ToOutcome(PortWriteStatus status)
+{
+    switch (status)
+    {
+    case PortWriteStatus::Done:
+        return SendOutcome::Sent;
+    case PortWriteStatus::Stalled:
+        return SendOutcome::EncoderStalled;
+    case PortWriteStatus::Failed:
+        break;
+    }
+    return SendOutcome::EncoderGone;
+}
+}
 
-    port.Close();
-    wxMessageBox(wxGetTranslation("Could not configure the serial port"),
-                 wxTheApp->GetAppName(), wxOK | wxICON_ERROR, wxTheApp->GetTopWindow());
-    return false;
+Transmission::Transmission(const wxString& portName, unsigned baudRate)
+{
+    if (!m_port.Open(portName.utf8_string()))
+        m_outcome = SendOutcome::CouldNotOpen;
+    else if (!m_port.ConfigureLine(baudRate))
+        m_outcome = SendOutcome::CouldNotConfigure;
+    if (m_outcome != SendOutcome::Sent)
+        m_port.Close();
+}
+
+bool Transmission::Write(const std::string& bytes)
+{
+    if (!IsGoing())
+        return false;
+    m_outcome = ToOutcome(m_port.Write(bytes));
+    return m_outcome == SendOutcome::Sent;
+}
+
+void Transmission::Pause(unsigned long milliseconds)
+{
+    if (IsGoing())
+        PauseMilliseconds(milliseconds);
+}
+
+SendOutcome Transmission::End()
+{
+    if (m_port.IsOpen())
+    {
+        const PortWriteStatus drained = m_port.Close();
+        if (m_outcome == SendOutcome::Sent)
+            m_outcome = ToOutcome(drained);
+    }
+    return m_outcome;
 }

@@ -1,13 +1,37 @@
 #pragma once
 
+#include <string>
+
 #include <wx/string.h>
 
+#include "encoder/SendOutcome.h"
 #include "platform/SerialPort.h"
 
-constexpr unsigned kPiraBaudRate = 2400;
-constexpr unsigned kPcsElectronicsBaudRate = 14400;
+// One self-contained use of the port: open, configure, write and pause, close. The first
+// failure ends it: later writes are skipped, and End() reports that failure.
+class Transmission
+{
+public:
+    // Opens the named port exclusively and sets its line to the rate, 8N1, raw.
+    Transmission(const wxString& portName, unsigned baudRate);
+    ~Transmission() { End(); }
+    Transmission(const Transmission&) = delete;
+    Transmission& operator=(const Transmission&) = delete;
 
-// The start of every send: opens the named port exclusively and sets its line to the rate,
-// 8N1, raw. On failure the operator is told "Could not configure the serial port", the port is
-// left closed and false comes back: nothing may be written then.
-bool BeginTransmission(SerialPort& port, const wxString& portName, unsigned baudRate);
+    // False once anything failed: nothing more may be written then.
+    bool IsGoing() const { return m_outcome == SendOutcome::Sent && m_port.IsOpen(); }
+
+    // Writes the bytes when the transmission is still going; true when they all went out.
+    bool Write(const std::string& bytes);
+    bool Write(char byte) { return Write(std::string(1, byte)); }
+
+    // The protocol's pause after a message; skipped once the transmission has failed.
+    void Pause(unsigned long milliseconds);
+
+    // Drains and closes the port (once) and says how the whole transmission went.
+    SendOutcome End();
+
+private:
+    SerialPort m_port;
+    SendOutcome m_outcome = SendOutcome::Sent;
+};

@@ -4,7 +4,9 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -101,13 +103,8 @@ bool SerialPort::Open(const std::string& portName)
         return false;
     }
 
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
-    {
-        ReleaseDevice(fd, exclusive);
-        return false;
-    }
-
+    // The descriptor stays non-blocking: writes wait in poll() with a limit instead, so a line
+    // held by flow control cannot freeze the program.
     m_fd = fd;
     m_exclusive = exclusive;
     m_configured = false;
@@ -149,35 +146,104 @@ bool SerialPort::ConfigureLine(unsigned baudRate)
     return true;
 }
 
-void SerialPort::Write(const void* data, std::size_t size)
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+int MillisecondsLeft(Clock::time_point deadline)
+{
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Bytes written but not yet sent by the line; -1 when the driver cannot tell.
+int PendingOutput(int fd)
+{
+    int pending = 0;
+    return ioctl(fd, TIOCOUTQ, &pending) == 0 ? pending : -1;
+}
+}
+
+PortWriteStatus SerialPort::Write(const void* data, std::size_t size)
 {
     if (m_fd < 0 || !m_configured)
-        return;
+        return PortWriteStatus::Done;
     const char* next = static_cast<const char*>(data);
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kStallLimitMs);
     while (size > 0)
     {
         const ssize_t written = write(m_fd, next, size);
+        if (written > 0)
+        {
+            next += written;
+            size -= static_cast<std::size_t>(written);
+            deadline = Clock::now() + std::chrono::milliseconds(kStallLimitMs);
+            continue;
+        }
         if (written < 0 && errno == EINTR)
             continue;
-        if (written <= 0)
-            return;
-        next += written;
-        size -= static_cast<std::size_t>(written);
+        if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
+            return PortWriteStatus::Failed;
+
+        pollfd waiting{m_fd, POLLOUT, 0};
+        const int left = MillisecondsLeft(deadline);
+        if (left == 0)
+            return PortWriteStatus::Stalled;
+        const int ready = poll(&waiting, 1, left);
+        if (ready < 0 && errno != EINTR)
+            return PortWriteStatus::Failed;
+        if (ready > 0 && (waiting.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0 &&
+            (waiting.revents & POLLOUT) == 0)
+            return PortWriteStatus::Failed;
     }
+    return PortWriteStatus::Done;
 }
 
-void SerialPort::Close()
+PortWriteStatus SerialPort::DrainOutput()
+{
+    // tcdrain() would wait for good on a line that flow control holds; watch the queue instead.
+    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kStallLimitMs);
+    int last = PendingOutput(m_fd);
+    while (last > 0)
+    {
+        if (MillisecondsLeft(deadline) == 0)
+            return PortWriteStatus::Stalled;
+        poll(nullptr, 0, 5);
+        const int pending = PendingOutput(m_fd);
+        if (pending < 0)
+            return PortWriteStatus::Failed;
+        if (pending < last)
+            deadline = Clock::now() + std::chrono::milliseconds(kStallLimitMs);
+        last = pending;
+    }
+    if (last < 0)
+    {
+        // No queue to watch: the kernel's own drain, which such drivers do not hold up.
+        while (tcdrain(m_fd) != 0)
+        {
+            if (errno != EINTR)
+                return PortWriteStatus::Failed;
+        }
+    }
+    return PortWriteStatus::Done;
+}
+
+PortWriteStatus SerialPort::Close()
 {
     if (m_fd < 0)
-        return;
+        return PortWriteStatus::Done;
+    PortWriteStatus status = PortWriteStatus::Done;
     if (isatty(m_fd))
     {
-        while (tcdrain(m_fd) != 0 && errno == EINTR)
-        {
-        }
+        status = DrainOutput();
+        // Whatever could not leave is dropped, so that closing does not wait for it.
+        if (status != PortWriteStatus::Done)
+            tcflush(m_fd, TCOFLUSH);
     }
     ReleaseDevice(m_fd, m_exclusive);
     m_fd = -1;
     m_exclusive = false;
     m_configured = false;
+    return status;
 }

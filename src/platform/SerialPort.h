@@ -8,6 +8,14 @@
 // text names nothing and maps to an empty path.
 std::string MapPortNameToDevice(const std::string& portName);
 
+// How a write or the final drain ended.
+enum class PortWriteStatus
+{
+    Done,
+    Stalled,  // no byte could leave for the stall limit: flow control held, adapter hung
+    Failed,   // the device refused the write: it vanished (EIO, ENXIO) or broke
+};
+
 // One exclusive use of a serial device, from open to close. Nothing is written unless the
 // line could be configured, so a path that is not a terminal never receives a byte.
 class SerialPort
@@ -30,14 +38,22 @@ public:
     // the port is not open, is not a terminal, or refuses the settings.
     bool ConfigureLine(unsigned baudRate);
 
-    // Writes every byte in order; an error ends this write and is otherwise ignored.
-    void Write(const void* data, std::size_t size);
-    void Write(const std::string& bytes) { Write(bytes.data(), bytes.size()); }
+    // Writes every byte in order. Never blocks for good: when no byte has left for the stall
+    // limit the write gives up with Stalled; a device error gives Failed at once.
+    PortWriteStatus Write(const void* data, std::size_t size);
+    PortWriteStatus Write(const std::string& bytes) { return Write(bytes.data(), bytes.size()); }
 
-    // Waits until the written bytes have left, then releases the device.
-    void Close();
+    // Waits until the written bytes have left, then releases the device. A line whose output
+    // makes no progress for the stall limit has its pending output discarded first, so that
+    // the close itself cannot block; that drain then ends Stalled.
+    PortWriteStatus Close();
+
+    // The time a write or the drain may make no progress before it ends Stalled.
+    static constexpr int kStallLimitMs = 2000;
 
 private:
+    PortWriteStatus DrainOutput();
+
     int m_fd = -1;
     bool m_exclusive = false;   // this open set TIOCEXCL and must clear it again
     bool m_configured = false;  // the line took its settings, so bytes may go out

@@ -4,9 +4,6 @@
 
 #include "platform/AppIcon.h"
 
-int MainFrame::s_lastDelaySent = -1;
-int MainFrame::s_lastSplitSent = -1;
-
 // clang-format off
 wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_TIMER(wxID_ANY, MainFrame::OnTimer)

@@ -5,6 +5,8 @@
 #include <wx/dynarray.h>
 #include <wx/timer.h>
 
+#include "encoder/EncoderLink.h"
+#include "feed/NowPlayingMonitor.h"
 #include "ui/ControlIds.h"
 #include "ui/TaskBarIcon.h"
 
@@ -20,16 +22,12 @@ public:
               const wxSize& size, long style);
 
     // The one entry point of every transmission: sends the PS and the RT in the protocol that
-    // the protocol choice names. Failures are reported to the operator, never to the caller.
-    void SendRds(const wxString& ps, const wxString& rt, bool split);
+    // the protocol choice names, to the port the port box names. A failure is shown to the
+    // operator; the outcome also comes back, for the status bar.
+    SendOutcome SendRds(const wxString& ps, const wxString& rt, bool split);
 
     // True when the port named in the port box can be opened exclusively right now.
     bool CanOpenPort();
-
-    // What the last PIRA lines carried, for the whole run: the delay (-1 before the first
-    // send) and the split flag as 0 or 1 (-1 before the first send).
-    static int s_lastDelaySent;
-    static int s_lastSplitSent;
 
 private:
     void OnTimer(wxTimerEvent& event);
@@ -49,8 +47,12 @@ private:
     wxMenu* CreateLanguageMenu();
     void LoadSettings();
 
-    void SendPira(const wxString& ps, const wxString& rt, bool split);
-    void SendPcsElectronics(const wxString& ps, const wxString& rt, bool split);
+    SendOutcome SendPira(const wxString& ps, const wxString& rt, bool split);
+    SendOutcome SendPcsElectronics(const wxString& ps, const wxString& rt, bool split);
+    // Hands the port box, the delay choice and the PS mode to the link before a send.
+    void ApplyLinkSettings(bool split);
+    // The status bar after a monitor send: its time when it went out, else that it failed.
+    void ShowSendTime(SendOutcome outcome);
 
     wxTextCtrl* m_psText;
     wxButton* m_sendPsButton;
@@ -68,10 +70,10 @@ private:
     wxStatusBar* m_statusBar;
     wxChoice* m_delay;
     wxChoice* m_protocol;
-    wxString m_songFile;
     bool m_busy;
     wxTimer m_timer;
-    wxDateTime m_lastUpdate;
+    EncoderLink m_link;         // port, protocol, delay, PS mode and PIRA cache
+    NowPlayingMonitor m_monitor;  // the now-playing file and the last change sent
     bool m_connected;
     TaskBarIcon m_taskBarIcon;
     wxArrayInt m_languageIds;

@@ -2,7 +2,7 @@
 
 #include "platform/HostLookup.h"
 #include "ui/MainFrame.h"
-#include "ui/Settings.h"
+#include "settings/Settings.h"
 
 namespace
 {
@@ -24,10 +24,10 @@ void MainFrame::LoadSettings()
     {
         wxString workingDir;
         ReadHostWorkingDir(workingDir);
-        m_songFile = workingDir + "/CurrentSong.txt";
+        m_monitor.SetPath(workingDir + "/CurrentSong.txt");
     }
 
-    SelectIndex(m_delay, settings.delay);
+    SelectIndex(m_delay, settings.delay ? settings.delay->ChoiceIndex() : wxNOT_FOUND);
     m_psText->SetValue(settings.ps);
     m_rtText->SetValue(settings.rt);
     if (settings.split)
@@ -41,21 +41,21 @@ void MainFrame::LoadSettings()
     else
         m_sendToRt->SetValue(true);
     m_comPort->SetValue(settings.comPort);
-    SelectIndex(m_protocol, settings.protocol);
+    SelectIndex(m_protocol, settings.protocol ? ToChoiceIndex(*settings.protocol) : wxNOT_FOUND);
 }
 
 void MainFrame::OnSaveSettings(wxCommandEvent&)
 {
     Settings settings;
     settings.ps = m_psText->GetValue();
-    settings.delay = m_delay->GetSelection();
+    settings.delay = RdsDelay::FromChoiceIndex(m_delay->GetSelection());
     settings.split = m_splitPs->GetValue();
     settings.rt = m_rtText->GetValue();
     settings.staticText = m_staticText->GetValue();
     settings.sendCurrent = m_sendCurrent->GetValue();
     settings.sendToPs = m_sendToPs->GetValue();
     settings.comPort = m_comPort->GetValue();
-    settings.protocol = m_protocol->GetSelection();
+    settings.protocol = ProtocolFromChoiceIndex(m_protocol->GetSelection());
 
     wxConfigBase& config = *wxConfigBase::Get();
     const bool written = WriteSettings(config, settings);

@@ -87,7 +87,7 @@ protected:
 TEST_F(ConnectionTest, ConnectStartsThePollAndDisconnectStopsIt)
 {
     const wxDateTime sentBefore(1, wxDateTime::Jan, 2024, 10, 0, 0);
-    MainFrameTestAccess::LastUpdate(*m_frame) = sentBefore;
+    MainFrameTestAccess::Monitor(*m_frame).SetLastChange(sentBefore);
 
     ClickButton(m_frame, ID_CONNECT);
 
@@ -97,7 +97,7 @@ TEST_F(ConnectionTest, ConnectStartsThePollAndDisconnectStopsIt)
     EXPECT_FALSE(Timer().IsOneShot());
     EXPECT_EQ("Connected", Status());
     // A new connection sends the current song again, whatever was sent before.
-    EXPECT_FALSE(MainFrameTestAccess::LastUpdate(*m_frame).IsValid());
+    EXPECT_FALSE(MainFrameTestAccess::Monitor(*m_frame).GetLastChange().IsValid());
     EXPECT_EQ(m_pty.SlavePath(), m_port->GetValue().utf8_string());
 
     // Connecting only proves the port: it is neither kept open nor written to.
@@ -107,14 +107,14 @@ TEST_F(ConnectionTest, ConnectStartsThePollAndDisconnectStopsIt)
     EXPECT_EQ("", m_pty.ReadAvailable(100));
 
     const wxDateTime sentWhileConnected(2, wxDateTime::Feb, 2024, 11, 30, 0);
-    MainFrameTestAccess::LastUpdate(*m_frame) = sentWhileConnected;
+    MainFrameTestAccess::Monitor(*m_frame).SetLastChange(sentWhileConnected);
 
     ClickButton(m_frame, ID_CONNECT);
 
     EXPECT_FALSE(Connected());
     EXPECT_FALSE(Timer().IsRunning());
     EXPECT_EQ("Disconnected", Status());
-    EXPECT_EQ(sentWhileConnected, MainFrameTestAccess::LastUpdate(*m_frame));
+    EXPECT_EQ(sentWhileConnected, MainFrameTestAccess::Monitor(*m_frame).GetLastChange());
 }
 
 TEST_F(ConnectionTest, TestConnectionReportsAWorkingPortAndChangesNothing)

@@ -73,7 +73,7 @@ protected:
         m_sendToRt = wxDynamicCast(m_frame->FindWindow(ID_SEND_TO_RT), wxRadioButton);
         m_port = wxDynamicCast(m_frame->FindWindow(ID_COM_PORT), wxComboBox);
         m_protocol = wxDynamicCast(m_frame->FindWindow(ID_PROTOCOL), wxChoice);
-        ASSERT_EQ(MainFrameTestAccess::SongFile(*m_frame), m_songFile);
+        ASSERT_EQ(MainFrameTestAccess::Monitor(*m_frame).GetPath(), m_songFile);
 
         m_port->SetValue(m_pty.SlavePath());
         m_protocol->SetSelection(1);  // Pira: one readable line per text
@@ -119,10 +119,11 @@ protected:
     void SetStatus(const wxString& text) { m_frame->SetStatusText(text, 0); }
 
     // A send happened just now: the status names a time between these two.
-    void ExpectUpdateStatus(const wxString& before, const wxString& after)
+    void ExpectUpdateStatus(const wxString& before, const wxString& after,
+                            const wxString& prefix = s_lastUpdate)
     {
         const wxString status = Status();
-        EXPECT_TRUE(status == s_lastUpdate + before || status == s_lastUpdate + after) << status;
+        EXPECT_TRUE(status == prefix + before || status == prefix + after) << status;
     }
 
     // Ticks once and expects exactly this PIRA send, the status renewed and the time taken.
@@ -132,21 +133,21 @@ protected:
         const wxString before = wxDateTime::Now().FormatTime();
         EXPECT_EQ(Tick(), PiraTexts(ps, rt));
         ExpectUpdateStatus(before, wxDateTime::Now().FormatTime());
-        EXPECT_EQ(MainFrameTestAccess::LastUpdate(*m_frame), TimeAt(fileTime));
+        EXPECT_EQ(MainFrameTestAccess::Monitor(*m_frame).GetLastChange(), TimeAt(fileTime));
     }
 
     // Ticks once and expects nothing at all to happen.
     void ExpectTickDoesNothing()
     {
         SetStatus(s_marker);
-        const wxDateTime lastUpdate = MainFrameTestAccess::LastUpdate(*m_frame);
+        const wxDateTime lastUpdate = MainFrameTestAccess::Monitor(*m_frame).GetLastChange();
         const wxString ps = m_ps->GetValue();
         const wxString rt = m_rt->GetValue();
         EXPECT_EQ(Tick(), "");
         EXPECT_EQ(Status(), s_marker);
         EXPECT_EQ(m_ps->GetValue(), ps);
         EXPECT_EQ(m_rt->GetValue(), rt);
-        const wxDateTime after = MainFrameTestAccess::LastUpdate(*m_frame);
+        const wxDateTime after = MainFrameTestAccess::Monitor(*m_frame).GetLastChange();
         EXPECT_EQ(after.IsValid(), lastUpdate.IsValid());
         if (after.IsValid() && lastUpdate.IsValid())
         {
@@ -271,14 +272,14 @@ TEST_F(CurrentSongMonitorTest, OnlyALaterModificationTimeSends)
             ExpectTickDoesNothing();
         }
         EXPECT_EQ(m_ps->GetValue(), lastSent);
-        EXPECT_EQ(MainFrameTestAccess::LastUpdate(*m_frame), TimeAt(lastTime));
+        EXPECT_EQ(MainFrameTestAccess::Monitor(*m_frame).GetLastChange(), TimeAt(lastTime));
     }
 }
 
 TEST_F(CurrentSongMonitorTest, MissingFileIsWaitedForSilently)
 {
     ExpectTickDoesNothing();
-    EXPECT_FALSE(MainFrameTestAccess::LastUpdate(*m_frame).IsValid());
+    EXPECT_FALSE(MainFrameTestAccess::Monitor(*m_frame).GetLastChange().IsValid());
 
     WriteSong("Song A\n", 0);
     ExpectTickSends("Song A", "", 0);
@@ -295,10 +296,10 @@ TEST_F(CurrentSongMonitorTest, MissingFileIsWaitedForSilently)
 TEST_F(CurrentSongMonitorTest, NoHostPathMeansNothingToPoll)
 {
     WriteSong("Song A\n", 0);
-    MainFrameTestAccess::SongFile(*m_frame).clear();
+    MainFrameTestAccess::Monitor(*m_frame).SetPath(wxString());
 
     ExpectTickDoesNothing();
-    EXPECT_FALSE(MainFrameTestAccess::LastUpdate(*m_frame).IsValid());
+    EXPECT_FALSE(MainFrameTestAccess::Monitor(*m_frame).GetLastChange().IsValid());
 }
 
 TEST_F(CurrentSongMonitorTest, UntickingPausesWithoutForgettingWhatWasSent)
@@ -310,7 +311,7 @@ TEST_F(CurrentSongMonitorTest, UntickingPausesWithoutForgettingWhatWasSent)
     ExpectTickDoesNothing();
     WriteSong("Song B\n", 10);
     ExpectTickDoesNothing();
-    EXPECT_EQ(MainFrameTestAccess::LastUpdate(*m_frame), TimeAt(0)) << "the file was looked at";
+    EXPECT_EQ(MainFrameTestAccess::Monitor(*m_frame).GetLastChange(), TimeAt(0)) << "the file was looked at";
 
     // Ticked again: what changed meanwhile goes out, once.
     m_sendCurrent->SetValue(true);
@@ -356,10 +357,10 @@ TEST_F(CurrentSongMonitorTest, EveryConnectSendsTheCurrentFileAgain)
     ExpectTickDoesNothing();
 
     ClickButton(m_frame, ID_CONNECT);  // disconnect
-    EXPECT_EQ(MainFrameTestAccess::LastUpdate(*m_frame), TimeAt(0));
+    EXPECT_EQ(MainFrameTestAccess::Monitor(*m_frame).GetLastChange(), TimeAt(0));
     ClickButton(m_frame, ID_CONNECT);  // and connect again
     ASSERT_TRUE(MainFrameTestAccess::Timer(*m_frame).IsRunning());
-    EXPECT_FALSE(MainFrameTestAccess::LastUpdate(*m_frame).IsValid());
+    EXPECT_FALSE(MainFrameTestAccess::Monitor(*m_frame).GetLastChange().IsValid());
 
     // The file has not changed, yet the first tick of the new connection sends it.
     ExpectTickSends("Song A", "", 0);
@@ -376,7 +377,7 @@ TEST_F(CurrentSongMonitorTest, BusyGuardTurnsATickAway)
 
     EXPECT_EQ(m_pty.ReadAvailable(kQuietMs), "");
     EXPECT_TRUE(MainFrameTestAccess::Busy(*m_frame)) << "a turned-away tick cleared the guard";
-    EXPECT_FALSE(MainFrameTestAccess::LastUpdate(*m_frame).IsValid());
+    EXPECT_FALSE(MainFrameTestAccess::Monitor(*m_frame).GetLastChange().IsValid());
     EXPECT_EQ(Status(), s_marker);
 
     MainFrameTestAccess::Busy(*m_frame) = false;
@@ -425,10 +426,11 @@ TEST_F(CurrentSongMonitorTest, TickDuringAFailedSendsBoxIsTurnedAway)
     EXPECT_TRUE(shown.shown);
     EXPECT_EQ(shown.message, "Could not configure the serial port");
     EXPECT_TRUE(busyInside);
-    // The tick inside did nothing (it would have opened a second box); the outer one finished.
+    // The tick inside did nothing (it would have opened a second box); the outer one finished,
+    // and the status bar does not claim an update that never went out.
     EXPECT_EQ(m_ps->GetValue(), "Song A");
-    ExpectUpdateStatus(before, wxDateTime::Now().FormatTime());
-    EXPECT_EQ(MainFrameTestAccess::LastUpdate(*m_frame), TimeAt(0));
+    ExpectUpdateStatus(before, wxDateTime::Now().FormatTime(), "Send failed at ");
+    EXPECT_EQ(MainFrameTestAccess::Monitor(*m_frame).GetLastChange(), TimeAt(0));
     EXPECT_FALSE(MainFrameTestAccess::Busy(*m_frame));
 }
 
@@ -446,7 +448,7 @@ TEST_F(CurrentSongMonitorTest, PcsElectronicsSendCarriesTheTitleBytes)
 
     const wxString title = FromFileBytes("\xEF\xBB\xBF Caf\xE9");
     std::string expected;
-    for (const PcsFrame& frame : BuildPcsElectronicsFrames(title, "On air", true, "1"))
+    for (const PcsFrame& frame : BuildPcsElectronicsFrames(title, "On air", true, RdsDelay::FromSeconds(1)))
         expected += frame.Encode();
     EXPECT_EQ(received, expected);
     EXPECT_EQ(received.rfind("\x00RT\x01  On air\r\r\r\x02"s, 0), 0u) << "the RT frame first";
@@ -466,6 +468,6 @@ TEST_F(CurrentSongMonitorTest, RealTimerSendsWhileConnectedAndHidden)
     ClickButton(m_frame, ID_CONNECT);
 
     EXPECT_EQ(WithoutModeLines(m_pty.ReadAvailable(kQuietMs)), PiraTexts("Song A", ""));
-    EXPECT_EQ(MainFrameTestAccess::LastUpdate(*m_frame), TimeAt(0));
+    EXPECT_EQ(MainFrameTestAccess::Monitor(*m_frame).GetLastChange(), TimeAt(0));
 }
 }

@@ -351,7 +351,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SendStreamPcs, testing::Values(
             {"AB      ", "B       ", "        ", "        ", "       C", "      CD"}, "330033"},
     PcsCase{"CharactersGoOutAsOneByteEach", "4", false, "Café", "50 € only", "50 ? only",
             {"Caf\xe9    "}, "4"},
-    PcsCase{"NoDelaySelectedSendsZeroByte", "", false, "Hi", "x", "x", {"Hi      "}, "\0"s},
+    // A zero byte would open a new frame inside the PD frame: a space goes out instead.
+    PcsCase{"NoDelaySelectedSendsASpace", "", false, "Hi", "x", "x", {"Hi      "}, " "},
     // A song title comes from audio file tags: its bytes must not open, split or close a frame.
     PcsCase{"FrameBytesInTitlesBecomeSpaces", "2", false, "A\x02\x00" "B"s, "X\x00\x01\x02" "Y"s,
             "X   Y", {"A  B    "}, "2"},
@@ -388,8 +389,8 @@ TEST_F(SendStreamTest, NoProtocolSelectedSendsNothingAndShowsNothing)
 
     EXPECT_EQ(m_pty.ReadAvailable(200), "");
     EXPECT_TRUE(m_log.pauses.empty());
-    EXPECT_EQ(MainFrame::s_lastDelaySent, -1);
-    EXPECT_EQ(MainFrame::s_lastSplitSent, -1);
+    EXPECT_EQ(MainFrameTestAccess::Link(*m_frame).GetPiraCache().lastDelaySent, -1);
+    EXPECT_EQ(MainFrameTestAccess::Link(*m_frame).GetPiraCache().lastSplitSent, -1);
 }
 
 struct LineCase

@@ -575,7 +575,7 @@ TEST_P(SongFilePathTest, IsTheHostsWorkingDirPlusTheFileName)
 
     wxString expected = GetParam().songFile;
     expected.Replace("~", m_home);
-    EXPECT_EQ(MainFrameTestAccess::SongFile(*frame), expected);
+    EXPECT_EQ(MainFrameTestAccess::Monitor(*frame).GetPath(), expected);
 }
 
 const SongFileCase kSongFileCases[] = {

@@ -325,7 +325,7 @@ TEST_F(TrayTest, SongChangesAreSentWhileHidden)
     port->SetValue(pty.SlavePath());
     protocol->SetSelection(1);  // Pira
     sendCurrent->SetValue(true);
-    MainFrameTestAccess::SongFile(*frame) = songFile;
+    MainFrameTestAccess::Monitor(*frame).SetPath(songFile);
     ClickButton(frame, ID_CONNECT);
     wxTimer& timer = MainFrameTestAccess::Timer(*frame);
     ASSERT_TRUE(timer.IsRunning());
@@ -334,7 +334,7 @@ TEST_F(TrayTest, SongChangesAreSentWhileHidden)
     ASSERT_FALSE(frame->IsShown());
     ASSERT_TRUE(wxFFile(songFile, "w").Write("Hidden Song\n"));
 
-    EXPECT_TRUE(WaitFor([frame] { return MainFrameTestAccess::LastUpdate(*frame).IsValid(); }))
+    EXPECT_TRUE(WaitFor([frame] { return MainFrameTestAccess::Monitor(*frame).GetLastChange().IsValid(); }))
         << "no timer tick while the window was hidden";
     EXPECT_NE(pty.ReadAvailable(300).find("Hidden Song"), std::string::npos);
     EXPECT_FALSE(frame->IsShown());

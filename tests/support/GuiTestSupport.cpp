@@ -73,8 +73,6 @@ void GuiTest::SetUp()
     delete wxConfigBase::Set(nullptr);
     wxTheApp->SetVendorName("Melvank");
     wxTheApp->SetAppName("Telvio");
-    MainFrame::s_lastDelaySent = -1;
-    MainFrame::s_lastSplitSent = -1;
 }
 
 void GuiTest::TearDown()

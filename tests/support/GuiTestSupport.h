@@ -14,8 +14,8 @@ struct MainFrameTestAccess
 {
     static bool& Busy(MainFrame& frame) { return frame.m_busy; }
     static wxTimer& Timer(MainFrame& frame) { return frame.m_timer; }
-    static wxDateTime& LastUpdate(MainFrame& frame) { return frame.m_lastUpdate; }
-    static wxString& SongFile(MainFrame& frame) { return frame.m_songFile; }
+    static NowPlayingMonitor& Monitor(MainFrame& frame) { return frame.m_monitor; }
+    static EncoderLink& Link(MainFrame& frame) { return frame.m_link; }
     static bool Connected(const MainFrame& frame) { return frame.m_connected; }
     static const wxArrayInt& LanguageIds(const MainFrame& frame) { return frame.m_languageIds; }
     static TaskBarIcon& TrayIcon(MainFrame& frame) { return frame.m_taskBarIcon; }

@@ -45,7 +45,7 @@ TEST(PcsFrameTest, KeepsAZeroBytePayload)
 
 TEST(PcsFramesTest, SendsRtThenAllPsPagesThenAllDisplayTimes)
 {
-    const std::vector<PcsFrame> frames = BuildPcsElectronicsFrames("", "", true, "4");
+    const std::vector<PcsFrame> frames = BuildPcsElectronicsFrames("", "", true, RdsDelay::FromSeconds(4));
 
     ASSERT_EQ(frames.size(), static_cast<size_t>(kPcsFrameCount));
     std::vector<std::string> tags;
@@ -63,7 +63,7 @@ TEST(PcsFramesTest, SendsRtThenAllPsPagesThenAllDisplayTimes)
 
 TEST(PcsFramesTest, EmptyTextsStillGiveTheWholeSet)
 {
-    const std::vector<PcsFrame> frames = BuildPcsElectronicsFrames("", "", false, "4");
+    const std::vector<PcsFrame> frames = BuildPcsElectronicsFrames("", "", false, RdsDelay::FromSeconds(4));
 
     ASSERT_EQ(frames.size(), static_cast<size_t>(kPcsFrameCount));
     EXPECT_EQ(frames[0].Encode(), "\0RT\x01  \r\r\r\x02"s);
@@ -76,7 +76,7 @@ TEST(PcsFramesTest, RadioTextGoesOutWhole)
 {
     const wxString rt = wxString('x', 300) + "end";
 
-    const std::vector<PcsFrame> frames = BuildPcsElectronicsFrames("Radio", rt, true, "4");
+    const std::vector<PcsFrame> frames = BuildPcsElectronicsFrames("Radio", rt, true, RdsDelay::FromSeconds(4));
 
     EXPECT_EQ(frames[0].payload, "  " + std::string(300, 'x') + "end\r\r\r");
     EXPECT_EQ(EncodeAll(frames).size(), 303u + 2103u);
@@ -84,7 +84,7 @@ TEST(PcsFramesTest, RadioTextGoesOutWhole)
 
 TEST(PcsFramesTest, PsPayloadsAreThePaddedPages)
 {
-    const std::vector<PcsFrame> frames = BuildPcsElectronicsFrames("Hello World", "", true, "4");
+    const std::vector<PcsFrame> frames = BuildPcsElectronicsFrames("Hello World", "", true, RdsDelay::FromSeconds(4));
 
     EXPECT_EQ(frames[1].payload, "Hello   ");
     EXPECT_EQ(frames[2].payload, "World   ");
@@ -97,7 +97,7 @@ struct DisplayTimeCase
     const char* name;
     const char* ps;
     bool split;
-    const char* delayText;
+    std::optional<RdsDelay> delay;
     std::vector<int> timedPages;
     std::string delayPayload;
 };
@@ -119,19 +119,19 @@ TEST_P(PcsDisplayTimeTest, TimesNonBlankPagesOnly)
         expected[page] = timeCase.delayPayload;
 
     const std::vector<PcsFrame> frames =
-        BuildPcsElectronicsFrames(timeCase.ps, "", timeCase.split, timeCase.delayText);
+        BuildPcsElectronicsFrames(timeCase.ps, "", timeCase.split, timeCase.delay);
 
     EXPECT_EQ(PdPayloads(frames), expected);
 }
 
 const DisplayTimeCase kDisplayTimeCases[] = {
-    {"ScrollShortText", "Hello", false, "4", {0}, "4"},
-    {"SplitThreePages", "Hello World Again", true, "7", {0, 1, 2}, "7"},
-    {"ScrollBlankPageInTheMiddle", "ab        cd", false, "9", {0, 1, 3, 4}, "9"},
-    {"EmptyPs", "", true, "4", {}, "4"},
-    {"PsOnlySpaces", "        ", false, "4", {}, "4"},
-    // The selected text is empty; its terminating zero is what the encoder gets.
-    {"NoDelaySelected", "Hello", false, "", {0}, "\0"s},
+    {"ScrollShortText", "Hello", false, RdsDelay::FromSeconds(4), {0}, "4"},
+    {"SplitThreePages", "Hello World Again", true, RdsDelay::FromSeconds(7), {0, 1, 2}, "7"},
+    {"ScrollBlankPageInTheMiddle", "ab        cd", false, RdsDelay::FromSeconds(9), {0, 1, 3, 4}, "9"},
+    {"EmptyPs", "", true, RdsDelay::FromSeconds(4), {}, "4"},
+    {"PsOnlySpaces", "        ", false, RdsDelay::FromSeconds(4), {}, "4"},
+    // A zero byte here would open a new frame inside this one: a space goes out instead.
+    {"NoDelaySelected", "Hello", false, std::nullopt, {0}, " "},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PcsDisplayTimeTest, ::testing::ValuesIn(kDisplayTimeCases),
@@ -168,7 +168,7 @@ TEST(PcsFramesTest, FrameBytesInTitlesBecomeSpaces)
 
     for (bool split : {false, true})
     {
-        const std::vector<PcsFrame> frames = BuildPcsElectronicsFrames(title, title, split, "5");
+        const std::vector<PcsFrame> frames = BuildPcsElectronicsFrames(title, title, split, RdsDelay::FromSeconds(5));
 
         EXPECT_EQ(frames[0].payload, "  A   B\r\r\r");
         EXPECT_EQ(frames[1].payload, split ? "A B     " : "A   B   ");
@@ -179,7 +179,7 @@ TEST(PcsFramesTest, FrameBytesInTitlesBecomeSpaces)
 TEST(PcsFramesTest, Latin1CharactersAreOneByteEach)
 {
     const std::vector<PcsFrame> frames =
-        BuildPcsElectronicsFrames(L"Caf\u00e9", L"No\u00ebl \u20ac", false, "3");
+        BuildPcsElectronicsFrames(L"Caf\u00e9", L"No\u00ebl \u20ac", false, RdsDelay::FromSeconds(3));
 
     EXPECT_EQ(frames[0].payload, "  No\xebl ?\r\r\r");
     EXPECT_EQ(frames[1].payload, "Caf\xe9    ");

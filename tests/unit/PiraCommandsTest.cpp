@@ -6,6 +6,8 @@
 
 #include "encoder/PiraCommands.h"
 
+#include <cstdlib>
+
 namespace
 {
 using Lines = std::vector<std::string>;
@@ -37,44 +39,42 @@ INSTANTIATE_TEST_SUITE_P(Delays, LabelPeriodTest,
                                            LabelPeriodCase{6, 11}, LabelPeriodCase{7, 12},
                                            LabelPeriodCase{8, 14}, LabelPeriodCase{9, 16}));
 
-struct ParseCase
-{
-    const char* text;
-    int delay;
-};
-
-void PrintTo(const ParseCase& parseCase, std::ostream* os)
-{
-    *os << '"' << parseCase.text << "\" -> " << parseCase.delay;
-}
-
-class ParseDelayTest : public ::testing::TestWithParam<ParseCase>
-{
-};
-
-TEST_P(ParseDelayTest, ReadsLikeAtoi)
-{
-    EXPECT_EQ(ParseDelay(GetParam().text), GetParam().delay);
-}
-
-INSTANTIATE_TEST_SUITE_P(Texts, ParseDelayTest,
-                         ::testing::Values(ParseCase{"5", 5}, ParseCase{"9", 9}, ParseCase{"", 0},
-                                           ParseCase{"abc", 0}, ParseCase{"12x", 12},
-                                           ParseCase{" \t7", 7}, ParseCase{"+4", 4},
-                                           ParseCase{"-3", -3}, ParseCase{"x5", 0}));
-
 // The two caches live as long as the fixture, like the program's across its sends.
 class PiraSendTest : public ::testing::Test
 {
 protected:
-    Lines Send(const wxString& ps, const wxString& rt, bool split, const wxString& delayText)
+    // Builds one send and records every line as written, as a send that goes out whole does.
+    Lines Send(const wxString& ps, const wxString& rt, bool split, const char* delayText)
     {
-        return BuildPiraCommandLines(ps, rt, split, delayText, m_lastDelaySent, m_lastSplitSent);
+        const std::optional<RdsDelay> delay =
+            *delayText ? RdsDelay::FromSeconds(std::atol(delayText)) : std::nullopt;
+        Lines bytes;
+        for (const PiraLine& line : BuildPiraCommandLines(ps, rt, split, delay, m_cache))
+        {
+            RecordSent(line, m_cache);
+            bytes.push_back(line.bytes);
+        }
+        return bytes;
     }
 
-    int m_lastDelaySent = -1;
-    int m_lastSplitSent = -1;
+    PiraCache m_cache;
+    const int& m_lastDelaySent = m_cache.lastDelaySent;
+    const int& m_lastSplitSent = m_cache.lastSplitSent;
 };
+
+// Only a line that was written counts: building a send leaves the cache as it was.
+TEST_F(PiraSendTest, BuildingLeavesTheCacheToTheWrites)
+{
+    const std::vector<PiraLine> lines =
+        BuildPiraCommandLines("PS", "RT", true, RdsDelay::FromSeconds(5), m_cache);
+
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(m_lastDelaySent, -1);
+    EXPECT_EQ(m_lastSplitSent, -1);
+    RecordSent(lines[0], m_cache);
+    EXPECT_EQ(m_lastDelaySent, 5);
+    EXPECT_EQ(m_lastSplitSent, -1);
+}
 
 TEST_F(PiraSendTest, FirstSendCarriesAllFourLinesInOrder)
 {

@@ -27,11 +27,8 @@ AlphaSpread MeasureAlpha(const wxImage& image)
 }
 }
 
-// Decoding needs the toolkit's base initialised but no display.
 TEST(AppIconTest, EmbeddedImagesDecodeAtTheirSizeWithAlpha)
 {
-    wxInitializer initializer;
-    ASSERT_TRUE(initializer.IsOk());
 
     for (int size : {16, 32, 48})
     {
@@ -53,7 +50,6 @@ TEST(AppIconTest, EmbeddedImagesDecodeAtTheirSizeWithAlpha)
 
 TEST(AppIconTest, OtherSizesGiveNoImage)
 {
-    wxInitializer initializer;
     for (int size : {0, 24, 64, -16})
     {
         SCOPED_TRACE(size);
@@ -64,7 +60,6 @@ TEST(AppIconTest, OtherSizesGiveNoImage)
 // Without the App's start-up the PNG handler is missing; the loader must add it itself.
 TEST(AppIconTest, DecodesWithoutHandlersRegisteredBeforehand)
 {
-    wxInitializer initializer;
     wxImage::CleanUpHandlers();
     ASSERT_EQ(nullptr, wxImage::FindHandler(wxBITMAP_TYPE_PNG));
 

@@ -1,6 +1,5 @@
 #include <wx/combobox.h>
 
-#include "platform/SerialPort.h"
 #include "ui/MainFrame.h"
 
 namespace
@@ -14,10 +13,8 @@ void ShowPortNotOpened()
 
 bool MainFrame::CanOpenPort()
 {
-    // A plain file or a folder would open, "connect" and then fail every send, so only a
-    // terminal line counts as a port that opens.
-    SerialPort port;
-    return port.Open(m_comPort->GetValue().utf8_string()) && port.IsTerminal();
+    m_link.SetPortName(m_comPort->GetValue());
+    return m_link.CanOpenPort();
 }
 
 void MainFrame::OnConnect(wxCommandEvent&)
@@ -41,8 +38,8 @@ void MainFrame::OnConnect(wxCommandEvent&)
     }
 
     m_connected = true;
-    m_lastUpdate = wxDateTime();
-    m_timer.Start(500, wxTIMER_CONTINUOUS);
+    m_monitor.Reset();
+    m_timer.Start(kNowPlayingPollMs, wxTIMER_CONTINUOUS);
     SetStatusText(wxGetTranslation("Connected"), 0);
 }
 

@@ -1,86 +1,16 @@
-#include "ui/Settings.h"
+#include "settings/Settings.h"
 
-#include <cerrno>
 #include <string>
-
-#include <fcntl.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <wx/app.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/mstream.h>
 
+#include "platform/AtomicFile.h"
+
 namespace
 {
-bool WriteAll(int fd, const char* data, std::size_t size)
-{
-    while (size > 0)
-    {
-        const ssize_t written = write(fd, data, size);
-        if (written < 0)
-        {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-// The new file keeps the old one's permissions; a first file gets what the umask allows.
-mode_t GetReplacementMode(const char* path)
-{
-    struct stat info;
-    if (stat(path, &info) == 0)
-        return info.st_mode & 07777;
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-// Without this the rename itself may be lost to a power cut.
-void SyncFolder(const char* folder)
-{
-    const int fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    fsync(fd);
-    close(fd);
-}
-
-// rename() over the old file is atomic: a reader sees the old contents or the new ones. The
-// toolkit's own temporary file deletes the old file first and never syncs, so a crash can
-// leave no settings or an empty file.
-bool ReplaceFile(const wxString& path, const std::string& contents)
-{
-    const wxCharBuffer target = path.fn_str();
-    const wxCharBuffer folder = wxFileName(path).GetPath().fn_str();
-    if (!target.data() || !folder.data())
-        return false;
-
-    std::string temp = std::string(target.data()) + ".XXXXXX";
-    const int fd = mkostemp(&temp[0], O_CLOEXEC);
-    if (fd < 0)
-        return false;
-
-    bool ok = fchmod(fd, GetReplacementMode(target.data())) == 0 &&
-              WriteAll(fd, contents.data(), contents.size()) && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temp.c_str(), target.data()) == 0;
-    if (!ok)
-    {
-        unlink(temp.c_str());
-        return false;
-    }
-    SyncFolder(folder.data());
-    return true;
-}
-
 // The toolkit's number reads store what they parsed even when they then fail ("1.5" gives 1),
 // so only a read that succeeds may replace the default.
 template <typename T>
@@ -90,35 +20,58 @@ void ReadKey(wxConfigBase& config, const char* key, T& value)
     if (config.Read(key, &read))
         value = read;
 }
+
+// Stored as the choice positions they always were; an unknown position selects nothing.
+long ToStoredIndex(const std::optional<RdsDelay>& delay)
+{
+    return delay ? delay->ChoiceIndex() : -1;
+}
+
+long ToStoredIndex(const std::optional<EncoderProtocol>& protocol)
+{
+    return protocol ? ToChoiceIndex(*protocol) : -1;
+}
 }
 
 Settings ReadSettings(wxConfigBase& config)
 {
     Settings settings;
+    long delay = ToStoredIndex(settings.delay);
+    long protocol = ToStoredIndex(settings.protocol);
+    long language = 0;
     ReadKey(config, "ps", settings.ps);
-    ReadKey(config, "delay", settings.delay);
+    ReadKey(config, "delay", delay);
     ReadKey(config, "split", settings.split);
     ReadKey(config, "rt", settings.rt);
     ReadKey(config, "staticText", settings.staticText);
     ReadKey(config, "sendCurrent", settings.sendCurrent);
     ReadKey(config, "sendToPs", settings.sendToPs);
     ReadKey(config, "comPort", settings.comPort);
-    ReadKey(config, "protocol", settings.protocol);
+    ReadKey(config, "protocol", protocol);
+    settings.delay = RdsDelay::FromChoiceIndex(delay);
+    settings.protocol = ProtocolFromChoiceIndex(protocol);
+    if (config.Read("lang", &language))
+        settings.language = language;
     return settings;
 }
 
 bool WriteSettings(wxConfigBase& config, const Settings& settings)
 {
     bool written = config.Write("ps", settings.ps);
-    written = config.Write("delay", settings.delay) && written;
+    written = config.Write("delay", ToStoredIndex(settings.delay)) && written;
     written = config.Write("split", settings.split) && written;
     written = config.Write("rt", settings.rt) && written;
     written = config.Write("staticText", settings.staticText) && written;
     written = config.Write("sendCurrent", settings.sendCurrent) && written;
     written = config.Write("sendToPs", settings.sendToPs) && written;
     written = config.Write("comPort", settings.comPort) && written;
-    written = config.Write("protocol", settings.protocol) && written;
+    written = config.Write("protocol", ToStoredIndex(settings.protocol)) && written;
     return written;
+}
+
+bool WriteLanguage(wxConfigBase& config, long language)
+{
+    return config.Write("lang", language);
 }
 
 wxString GetSettingsFilePath()
@@ -145,7 +98,7 @@ bool FlushSettings(wxConfigBase& config, const wxString& path)
         return false;
     std::string contents(buffer.GetSize(), '\0');
     buffer.CopyTo(&contents[0], contents.size());
-    return ReplaceFile(path, contents);
+    return ReplaceFileAtomically(path, contents);
 }
 
 bool FlushSettings(wxConfigBase& config)

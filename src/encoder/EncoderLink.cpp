@@ -1,0 +1,65 @@
+#include "encoder/EncoderLink.h"
+
+#include "encoder/PcsFrames.h"
+#include "encoder/Transmission.h"
+#include "platform/SerialPort.h"
+
+bool EncoderLink::CanOpenPort() const
+{
+    SerialPort port;
+    return port.Open(m_portName.utf8_string()) && port.IsTerminal();
+}
+
+SendOutcome EncoderLink::Send(const wxString& ps, const wxString& rt)
+{
+    if (!m_protocol)
+        return SendOutcome::NothingToSend;
+    switch (*m_protocol)
+    {
+    case EncoderProtocol::Pira:
+        return SendPira(ps, rt);
+    case EncoderProtocol::PcsElectronics:
+        break;
+    }
+    return SendPcsElectronics(ps, rt);
+}
+
+SendOutcome EncoderLink::SendPcsElectronics(const wxString& ps, const wxString& rt)
+{
+    const ProtocolTiming timing = GetProtocolTiming(EncoderProtocol::PcsElectronics);
+    Transmission transmission(m_portName, timing.baudRate);
+    if (!transmission.IsGoing())
+        return transmission.End();
+
+    // Each frame in its five pieces, back to back; the pause comes after the end byte.
+    for (const PcsFrame& frame : BuildPcsElectronicsFrames(ps, rt, m_split, m_delay))
+    {
+        transmission.Write(kPcsFrameStart);
+        transmission.Write(frame.tag);
+        transmission.Write(kPcsFrameSeparator);
+        transmission.Write(frame.payload);
+        transmission.Write(kPcsFrameEnd);
+        transmission.Pause(timing.pauseMs);
+        if (!transmission.IsGoing())
+            break;
+    }
+    return transmission.End();
+}
+
+SendOutcome EncoderLink::SendPira(const wxString& ps, const wxString& rt)
+{
+    const ProtocolTiming timing = GetProtocolTiming(EncoderProtocol::Pira);
+    Transmission transmission(m_portName, timing.baudRate);
+    if (!transmission.IsGoing())
+        return transmission.End();
+
+    for (const PiraLine& line : BuildPiraCommandLines(ps, rt, m_split, m_delay, m_piraCache))
+    {
+        // Only a line that was written whole counts as told; a failed one is repeated next time.
+        if (!transmission.Write(line.bytes))
+            break;
+        RecordSent(line, m_piraCache);
+        transmission.Pause(timing.pauseMs);
+    }
+    return transmission.End();
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+
+#include <wx/string.h>
+
+#include "encoder/EncoderProtocol.h"
+#include "encoder/PiraCommands.h"
+#include "encoder/RdsDelay.h"
+#include "encoder/SendOutcome.h"
+
+// Everything between the operator's texts and the encoder: the port, the protocol, the PS
+// delay and mode, and PIRA's memory of what the encoder was last told. Each Send is one whole
+// transmission that returns how it went and shows nothing; the window decides what to say.
+class EncoderLink
+{
+public:
+    void SetPortName(const wxString& portName) { m_portName = portName; }
+    void SetProtocol(std::optional<EncoderProtocol> protocol) { m_protocol = protocol; }
+    void SetDelay(std::optional<RdsDelay> delay) { m_delay = delay; }
+    void SetSplit(bool split) { m_split = split; }
+
+    const wxString& GetPortName() const { return m_portName; }
+    std::optional<EncoderProtocol> GetProtocol() const { return m_protocol; }
+
+    // True when the port can be opened exclusively right now and is a terminal line: a plain
+    // file or a folder would open, "connect", and then fail every send.
+    bool CanOpenPort() const;
+
+    // Sends the PS and the RT in the chosen protocol; NothingToSend when none is chosen.
+    SendOutcome Send(const wxString& ps, const wxString& rt);
+
+    // One transmission in a given protocol, whatever protocol is chosen.
+    SendOutcome SendPcsElectronics(const wxString& ps, const wxString& rt);
+    SendOutcome SendPira(const wxString& ps, const wxString& rt);
+
+    // Kept for the whole run, across connections and protocol changes.
+    const PiraCache& GetPiraCache() const { return m_piraCache; }
+
+private:
+    wxString m_portName;
+    std::optional<EncoderProtocol> m_protocol = EncoderProtocol::PcsElectronics;
+    std::optional<RdsDelay> m_delay = RdsDelay::FromSeconds(1);
+    bool m_split = true;
+    PiraCache m_piraCache;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+
+// The two encoder dialects, in the order of the protocol choice (the stored "protocol" number).
+enum class EncoderProtocol
+{
+    PcsElectronics = 0,
+    Pira = 1,
+};
+
+// The line speed and the pause after each message that an encoder of this kind needs.
+struct ProtocolTiming
+{
+    unsigned baudRate;
+    unsigned long pauseMs;  // the encoder stores one message in this time
+};
+
+ProtocolTiming GetProtocolTiming(EncoderProtocol protocol);
+
+// The protocol at that position of the choice; none for no or an unknown position.
+std::optional<EncoderProtocol> ProtocolFromChoiceIndex(long index);
+
+inline long ToChoiceIndex(EncoderProtocol protocol)
+{
+    return static_cast<long>(protocol);
+}

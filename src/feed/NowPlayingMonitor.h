@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+// How often the window asks the monitor while connected: a title reaches the air at most this
+// long after the playout program wrote it, at the cost of one stat() per tick.
+constexpr int kNowPlayingPollMs = 500;
+
+// Watches the playout program's now-playing file. Each tick it tells whether the file has
+// changed since the last title it handed out, and if so what the new title is.
+class NowPlayingMonitor
+{
+public:
+    void SetPath(const wxString& path) { m_path = path; }
+    const wxString& GetPath() const { return m_path; }
+
+    // Forgets what was seen, so the next tick hands out the file as it is (a new connection).
+    void Reset() { m_lastChange = wxDateTime(); }
+
+    // The modification time of the last version handed out; invalid before the first.
+    const wxDateTime& GetLastChange() const { return m_lastChange; }
+    void SetLastChange(const wxDateTime& when) { m_lastChange = when; }
+
+    // One tick: the title when the file exists and was modified strictly later than the last
+    // version handed out, else nothing. The title is the file's first line, trimmed; an empty
+    // one becomes staticText. The version counts as handed out whatever the read yields.
+    std::optional<wxString> CheckForNewTitle(const wxString& staticText);
+
+private:
+    wxString m_path;
+    wxDateTime m_lastChange;
+};

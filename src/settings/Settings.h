@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+
+#include <wx/config.h>
+#include <wx/string.h>
+
+#include "encoder/EncoderProtocol.h"
+#include "encoder/RdsDelay.h"
+
+// Every key the program stores at the root of Telvio.conf, with its value on a first start.
+// The stored numbers keep their meaning: "delay" is the position in the delay choice (0 is one
+// second, -1 none), "protocol" the position in the protocol choice, booleans 0 or 1.
+struct Settings
+{
+    wxString ps;                                               // "ps"
+    std::optional<RdsDelay> delay = RdsDelay::FromSeconds(1);  // "delay"
+    bool split = true;                                         // "split"
+    wxString rt;                                               // "rt"
+    wxString staticText;                                       // "staticText"
+    bool sendCurrent = false;                                  // "sendCurrent"
+    bool sendToPs = false;                                     // "sendToPs"
+    wxString comPort;                                          // "comPort"
+    std::optional<EncoderProtocol> protocol = EncoderProtocol::PcsElectronics;  // "protocol"
+    std::optional<long> language;  // "lang": the toolkit's language identifier; none: English
+};
+
+// Reads every key; a missing or unreadable key keeps its default. Strings come back with
+// environment references expanded.
+Settings ReadSettings(wxConfigBase& config);
+
+// Writes the nine keys of the window's entries into the store, in memory; FlushSettings puts
+// them on disk. "lang" is left alone: only the Language menu changes it (WriteLanguage). False
+// when the store refused a key.
+bool WriteSettings(wxConfigBase& config, const Settings& settings);
+
+// Stores "lang" in memory; false when the store refused it.
+bool WriteLanguage(wxConfigBase& config, long language);
+
+// The file behind the application's store, wxConfigBase::Get(): Telvio.conf in the user's
+// configuration folder.
+wxString GetSettingsFilePath();
+
+// Puts everything the store holds into its file at path, whether or not the toolkit thinks it
+// changed, replacing the file atomically. The folder is created when missing. False when the
+// file could not be written; the old file is then untouched.
+bool FlushSettings(wxConfigBase& config, const wxString& path);
+
+// The same for the application's store and its own file.
+bool FlushSettings(wxConfigBase& config);
