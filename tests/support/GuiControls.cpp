@@ -1,9 +1,8 @@
-#include "SendTestSupport.h"
+#include "support/GuiControls.h"
 
 #include <gtest/gtest.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
-
 
 void SetPortName(MainFrame* frame, const wxString& portName)
 {
@@ -28,35 +27,6 @@ void SelectDelay(MainFrame* frame, const wxString& delay)
     else
         choice->SetStringSelection(delay);
     EXPECT_EQ(choice->GetStringSelection(), delay);
-}
-
-wxString FromUtf8(const std::string& text)
-{
-    return wxString::FromUTF8(text.data(), text.size());
-}
-
-StreamDrain::StreamDrain(PtyPair& pty) : m_pty(pty)
-{
-    m_reader = std::thread([this] {
-        while (!m_stop)
-            m_bytes += m_pty.ReadAvailable(20);
-    });
-}
-
-StreamDrain::~StreamDrain()
-{
-    Finish();
-}
-
-std::string StreamDrain::Finish()
-{
-    m_stop = true;
-    if (m_reader.joinable())
-    {
-        m_reader.join();
-        m_bytes += m_pty.ReadAvailable(50);
-    }
-    return m_bytes;
 }
 
 void FrameOnPtyTest::SetUp()

@@ -6,17 +6,7 @@
 
 #include <wx/string.h>
 
-#include "support/GuiTestSupport.h"
 #include "support/PtyPair.h"
-
-// Indexes of the protocol choice.
-constexpr int kPcsElectronics = 0;
-constexpr int kPira = 1;
-
-// The frame's controls, set as the operator would set them.
-void SetPortName(MainFrame* frame, const wxString& portName);
-void SelectProtocol(MainFrame* frame, int index);  // wxNOT_FOUND leaves nothing selected
-void SelectDelay(MainFrame* frame, const wxString& delay);  // "" leaves nothing selected
 
 // Test texts are written as UTF-8 literals; embedded zero bytes survive.
 wxString FromUtf8(const std::string& text);
@@ -39,14 +29,4 @@ private:
     std::atomic<bool> m_stop{false};
     std::string m_bytes;
     std::thread m_reader;
-};
-
-// A frame, not shown, whose port box names a fresh pseudo-terminal, with the delay at "5".
-class FrameOnPtyTest : public GuiTest
-{
-protected:
-    void SetUp() override;
-
-    PtyPair m_pty;
-    MainFrame* m_frame = nullptr;
 };

@@ -3,31 +3,43 @@
 #include <chrono>
 #include <string>
 
-#include "SendTestSupport.h"
-#include "support/GuiTestSupport.h"
+#include <gtest/gtest.h>
+
+#include "encoder/EncoderLink.h"
+#include "support/StreamDrain.h"
 
 namespace
 {
 using Clock = std::chrono::steady_clock;
 
-class SendPacingTest : public FrameOnPtyTest
+class SendPacingTest : public testing::Test
 {
 protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_pty.IsOpen());
+        m_link.SetPortName(m_pty.SlavePath());
+        m_link.SetDelay(RdsDelay::FromSeconds(5));
+    }
+
     // Sends with the real pauses; returns how long the send blocked and what arrived.
     Clock::duration TimeSend(std::string& stream)
     {
         StreamDrain drain(m_pty);
         const Clock::time_point start = Clock::now();
-        m_frame->SendRds("RADIO", "Song", true);
+        EXPECT_EQ(m_link.Send("RADIO", "Song"), SendOutcome::Sent);
         const Clock::duration elapsed = Clock::now() - start;
         stream = drain.Finish();
         return elapsed;
     }
+
+    PtyPair m_pty;
+    EncoderLink m_link;
 };
 
 TEST_F(SendPacingTest, PcsElectronicsSendTakesAtLeastItsFramePauses)
 {
-    SelectProtocol(m_frame, kPcsElectronics);
+    m_link.SetProtocol(EncoderProtocol::PcsElectronics);
 
     std::string stream;
     const Clock::duration elapsed = TimeSend(stream);
@@ -38,7 +50,7 @@ TEST_F(SendPacingTest, PcsElectronicsSendTakesAtLeastItsFramePauses)
 
 TEST_F(SendPacingTest, FourLinePiraSendTakesAtLeastItsLinePauses)
 {
-    SelectProtocol(m_frame, kPira);
+    m_link.SetProtocol(EncoderProtocol::Pira);
 
     std::string stream;
     const Clock::duration elapsed = TimeSend(stream);

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+
+#include <wx/string.h>
+
+#include "support/GuiTestSupport.h"
+#include "support/PtyPair.h"
+#include "support/StreamDrain.h"
+
+// Indexes of the protocol choice.
+constexpr int kPcsElectronics = 0;
+constexpr int kPira = 1;
+
+// The frame's controls, set as the operator would set them.
+void SetPortName(MainFrame* frame, const wxString& portName);
+void SelectProtocol(MainFrame* frame, int index);  // wxNOT_FOUND leaves nothing selected
+void SelectDelay(MainFrame* frame, const wxString& delay);  // "" leaves nothing selected
+
+// A frame, not shown, whose port box names a fresh pseudo-terminal, with the delay at "5".
+class FrameOnPtyTest : public GuiTest
+{
+protected:
+    void SetUp() override;
+
+    PtyPair m_pty;
+    MainFrame* m_frame = nullptr;
+};
