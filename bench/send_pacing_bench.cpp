@@ -19,9 +19,9 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/log.h>
-#include <wx/stdpaths.h>
 
 #include "app/App.h"
+#include "settings/ApplicationIdentity.h"
 #include "support/PtyPair.h"
 #include "ui/MainFrame.h"
 
@@ -37,9 +37,7 @@ class BenchApp : public App
 public:
     bool OnInit() override
     {
-        SetVendorName("Melvank");
-        SetAppName("Telvio");
-        wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+        SetApplicationIdentity(*this);
         return true;
     }
 };

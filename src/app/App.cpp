@@ -1,9 +1,9 @@
 #include "app/App.h"
+#include "settings/ApplicationIdentity.h"
 
 #include <wx/config.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/stdpaths.h>
 
 #include "app/HelpBookPath.h"
 #include "platform/HelpBook.h"
@@ -29,9 +29,7 @@ bool App::OnInit()
     wxLog::SetLogLevel(wxLOG_FatalError);
 
     // Both names must be set before the configuration object is first used: they place it.
-    SetVendorName("Melvank");
-    SetAppName("Telvio");
-    wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+    SetApplicationIdentity(*this);
 
     if (!IsHostInstalled())
     {

@@ -8,6 +8,7 @@
 #include "platform/Pause.h"
 #include "platform/SerialPort.h"
 #include "support/GuiTestSupport.h"
+#include "support/PauseStubs.h"
 #include "support/PtyPair.h"
 
 namespace
@@ -15,10 +16,6 @@ namespace
 const char s_notOpened[] = "The specified port couldn't be opened";
 const char s_works[] = "The connection works properly";
 const char s_notConfigured[] = "Could not configure the serial port";
-
-void NoPause(unsigned long)
-{
-}
 
 void ExpectBox(const ShownMessage& shown, const wxString& message, const wxString& caption,
                long icon)
@@ -46,18 +43,11 @@ protected:
     {
         GuiTest::SetUp();
         ASSERT_TRUE(m_pty.IsOpen());
-        m_previousPause = SetPauseFunction(NoPause);
         m_frame = CreateMainFrame();
         m_port = wxDynamicCast(m_frame->FindWindow(ID_COM_PORT), wxComboBox);
         ASSERT_NE(m_port, nullptr);
         m_port->SetValue(m_pty.SlavePath());
         m_frame->SetStatusText("before", 0);
-    }
-
-    void TearDown() override
-    {
-        SetPauseFunction(m_previousPause);
-        GuiTest::TearDown();
     }
 
     wxString Status() const { return m_frame->GetStatusBar()->GetStatusText(0); }
@@ -81,7 +71,7 @@ protected:
     PtyPair m_pty;
     MainFrame* m_frame = nullptr;
     wxComboBox* m_port = nullptr;
-    PauseFunction m_previousPause = nullptr;
+    ScopedPause m_noPause;  // bytes, not pacing
 };
 
 TEST_F(ConnectionTest, ConnectStartsThePollAndDisconnectStopsIt)

@@ -16,6 +16,7 @@
 #include "encoder/TextBytes.h"
 #include "platform/Pause.h"
 #include "support/GuiTestSupport.h"
+#include "support/PauseStubs.h"
 #include "support/PtyPair.h"
 
 namespace
@@ -26,10 +27,6 @@ constexpr long long kBaseSeconds = 1700000000;  // the file times are set relati
 constexpr int kQuietMs = 150;                   // a line this long quiet has sent all it will
 const char s_lastUpdate[] = "Last Update at ";
 const char s_marker[] = "status before the tick";
-
-void NoPause(unsigned long)
-{
-}
 
 wxDateTime TimeAt(long long milliseconds)
 {
@@ -57,7 +54,6 @@ protected:
     {
         GuiTest::SetUp();
         ASSERT_TRUE(m_pty.IsOpen());
-        m_previousPause = SetPauseFunction(NoPause);
 
         const wxString songDir = m_home + "/Aircue data";
         wxFileName::Mkdir(songDir, 0755, wxPATH_MKDIR_FULL);
@@ -80,12 +76,6 @@ protected:
         m_sendCurrent->SetValue(true);
         m_sendToPs->SetValue(true);
         SetStatus(s_marker);
-    }
-
-    void TearDown() override
-    {
-        SetPauseFunction(m_previousPause);
-        GuiTest::TearDown();
     }
 
     // Writes the now-playing file as the host would and sets its modification time.
@@ -156,7 +146,7 @@ protected:
     }
 
     PtyPair m_pty;
-    PauseFunction m_previousPause = nullptr;
+    ScopedPause m_noPause;  // bytes, not pacing
     wxString m_songFile;
     MainFrame* m_frame = nullptr;
     wxTextCtrl* m_ps = nullptr;
@@ -215,20 +205,12 @@ TEST_P(SongFileTest, FirstTickSendsTheTrimmedFirstLine)
     EXPECT_EQ(m_staticText->GetValue(), c.staticText);
 }
 
+// The title rules are the monitor's (tests/unit/NowPlayingMonitorTest.cpp); here only that a
+// title and the static text reach the chosen box and the wire.
 const FileCase kFileCases[] = {
-    {"LineFeed", "Song A\nSong B\n", "Station", "Song A"},
-    {"CarriageReturnLineFeed", "Song A\r\nSong B\r\n", "Station", "Song A"},
-    {"LoneCarriageReturn", "Song A\rSong B\r", "Station", "Song A"},
-    {"NoLineEnd", "Song A", "Station", "Song A"},
     {"SurroundingSpacesAndTabs", " \t Song  A \t \r\nB", "Station", "Song  A"},
-    {"VerticalTabAndFormFeed", "\v\fSong A\f\v\n", "Station", "Song A"},
-    {"NoBreakSpaceIsNoWhiteSpace", "\xA0Song A\xA0\n", "Station", "\xA0Song A\xA0"},
-    {"ByteOrderMarkKept", "\xEF\xBB\xBFSong A\r\n", "Station", "\xEF\xBB\xBFSong A"},
-    {"HighBytesKept", "Caf\xE9 \xFF\xC3\xA9\n", "Station", "Caf\xE9 \xFF\xC3\xA9"},
-    {"EmptyFileSendsStaticTextUntrimmed", "", "  Station  ", "  Station  "},
+    {"HighBytesKept", "Caf\xE9 \xFF\n", "Station", "Caf\xE9 \xFF"},
     {"BlankFirstLineSendsStaticText", "\nSong B\n", " Station", " Station"},
-    {"SpacesOnlyFirstLineSendsStaticText", " \t \r\nSong B\r\n", "Station ", "Station "},
-    {"NothingAtAllSendsEmpty", "", "", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(
@@ -236,61 +218,14 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<std::tuple<FileCase, bool>>& info)
     { return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "ToPs" : "ToRt"); });
 
-struct TimeStep
-{
-    const char* contents;
-    long long fileTime;  // milliseconds after the base time
-    bool sends;
-};
-
-// Only a strictly later modification time counts; the contents do not.
-TEST_F(CurrentSongMonitorTest, OnlyALaterModificationTimeSends)
-{
-    m_rt->SetValue("RT");
-    const TimeStep steps[] = {
-        {"One\n", 0, true},
-        {"Two\n", 0, false},            // new text, same time
-        {"Three\n", -5000, false},      // new text, earlier time
-        {"One\n", 1, true},             // the same title, one millisecond later
-        {"Four\n", 2, true},
-        {"Five\n", 2, false},
-    };
-    std::string lastSent;
-    long long lastTime = 0;
-    for (const TimeStep& step : steps)
-    {
-        SCOPED_TRACE(step.contents);
-        WriteSong(step.contents, step.fileTime);
-        if (step.sends)
-        {
-            lastSent = std::string(step.contents, std::string(step.contents).size() - 1);
-            lastTime = step.fileTime;
-            ExpectTickSends(lastSent, "RT", lastTime);
-        }
-        else
-        {
-            ExpectTickDoesNothing();
-        }
-        EXPECT_EQ(m_ps->GetValue(), lastSent);
-        EXPECT_EQ(MainFrameTestAccess::Monitor(*m_frame).GetLastChange(), TimeAt(lastTime));
-    }
-}
-
-TEST_F(CurrentSongMonitorTest, MissingFileIsWaitedForSilently)
+// A tick with no new version of the file touches nothing: no send, no status, no boxes.
+TEST_F(CurrentSongMonitorTest, TickWithoutAChangeDoesNothing)
 {
     ExpectTickDoesNothing();
-    EXPECT_FALSE(MainFrameTestAccess::Monitor(*m_frame).GetLastChange().IsValid());
-
     WriteSong("Song A\n", 0);
     ExpectTickSends("Song A", "", 0);
-
-    wxRemoveFile(m_songFile);
+    WriteSong("Song B\n", 0);
     ExpectTickDoesNothing();
-
-    WriteSong("Song B\n", -1);  // back, but older than what went out
-    ExpectTickDoesNothing();
-    SetSongTime(1);
-    ExpectTickSends("Song B", "", 1);
 }
 
 TEST_F(CurrentSongMonitorTest, NoHostPathMeansNothingToPoll)

@@ -16,6 +16,7 @@
 #include "platform/Pause.h"
 #include "support/BackgroundProgram.h"
 #include "support/GuiTestSupport.h"
+#include "support/PauseStubs.h"
 #include "support/PtyPair.h"
 
 namespace
@@ -296,25 +297,12 @@ TEST_F(TrayTest, DestroyingTheFrameRemovesTheIcon)
     EXPECT_EQ(FindTrayIconWindow(), nullptr);
 }
 
-// Tests that check bytes, not pacing, send without the protocol's pauses.
-class NoPauses
-{
-public:
-    NoPauses() : m_previous(SetPauseFunction([](unsigned long) {})) {}
-    ~NoPauses() { SetPauseFunction(m_previous); }
-    NoPauses(const NoPauses&) = delete;
-    NoPauses& operator=(const NoPauses&) = delete;
-
-private:
-    PauseFunction m_previous;
-};
-
 // Hiding stops nothing: while hidden and connected, a song change still goes to the encoder.
 TEST_F(TrayTest, SongChangesAreSentWhileHidden)
 {
     PtyPair pty;
     ASSERT_TRUE(pty.IsOpen());
-    NoPauses noPauses;
+    ScopedPause noPauses;  // bytes, not pacing
     const wxString songFile = m_home + "/CurrentSong.txt";
 
     MainFrame* frame = CreateMappedFrame();

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 #include <wx/modalhook.h>
-#include <wx/stdpaths.h>
 
 #include "app/App.h"
+#include "settings/ApplicationIdentity.h"
 
 namespace
 {
@@ -19,9 +19,7 @@ public:
     bool OnInit() override
     {
         wxInitAllImageHandlers();
-        SetVendorName("Melvank");
-        SetAppName("Telvio");
-        wxStandardPaths::Get().SetFileLayout(wxStandardPaths::FileLayout_XDG);
+        SetApplicationIdentity(*this);
         return true;
     }
 };

@@ -1,4 +1,6 @@
-#include "GuiTestSupport.h"
+#include "support/GuiTestSupport.h"
+
+#include "settings/ApplicationIdentity.h"
 
 #include "app/App.h"
 
@@ -22,17 +24,6 @@ bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
         wxMilliSleep(5);
     }
     return true;
-}
-
-wxString TestBuildDir()
-{
-    wxString bin;
-    if (wxGetEnv("TELVIO_TEST_BIN", &bin))
-        return bin;
-    // Run by hand: the test binary sits in the build folder's tests/.
-    wxFileName exe(GetExecutablePath());
-    exe.RemoveLastDir();
-    return exe.GetPath();
 }
 
 void ProcessEventsAndIdle()
@@ -71,8 +62,7 @@ void GuiTest::SetUp()
 
     // The settings object is created on first use from the names and folders above.
     delete wxConfigBase::Set(nullptr);
-    wxTheApp->SetVendorName("Melvank");
-    wxTheApp->SetAppName("Telvio");
+    SetApplicationIdentity(*wxTheApp);
 }
 
 void GuiTest::TearDown()

@@ -7,6 +7,7 @@
 #include <wx/testing.h>
 #include <wx/wx.h>
 
+#include "support/BuildDir.h"
 #include "ui/MainFrame.h"
 
 // The frame's private state, for tests only.
@@ -68,8 +69,6 @@ private:
 // Lets the event loop run until the condition holds or the time is up; true if it held.
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000);
 
-// The build folder: where the program, its help book and its language packs are built.
-wxString TestBuildDir();
 
 // Runs the pending events and one idle pass, so update-UI rules have been applied.
 void ProcessEventsAndIdle();

@@ -1,4 +1,5 @@
 #include "app/HelpBookPath.h"
+#include "support/BuildDir.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -84,8 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, HelpBookPathTest, ::testing::ValuesIn(s_cases)
 // The build places the books where the lookup looks for them.
 TEST(HelpBookPathBuildTest, BuiltBooksAreWhereTheLookupFindsThem)
 {
-    const char* bin = std::getenv("TELVIO_TEST_BIN");
-    const fs::path build = bin ? fs::path(bin) : fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+    const fs::path build = TestBuildDir();
 
     const std::string spanish = FindHelpBook(build.string(), "es").ToStdString();
     EXPECT_EQ(spanish, (build / "Lang/es/Telvio.htb").string());

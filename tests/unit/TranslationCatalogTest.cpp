@@ -19,6 +19,7 @@
 #include <wx/translation.h>
 
 #include "app/LanguageList.h"
+#include "support/BuildDir.h"
 
 namespace fs = std::filesystem;
 
@@ -26,12 +27,9 @@ namespace
 {
 const fs::path s_sourceDir = fs::path(__FILE__).parent_path().parent_path().parent_path();
 
-// The build folder: CTest names it; run by hand, the test binary sits in its tests/ folder.
 fs::path BuildDir()
 {
-    if (const char* bin = std::getenv("TELVIO_TEST_BIN"))
-        return bin;
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
+    return TestBuildDir();
 }
 
 bool HasProgram(const char* name)
