@@ -17,21 +17,16 @@
 #include "platform/Pause.h"
 #include "support/GuiTestSupport.h"
 #include "support/PauseStubs.h"
+#include "support/SongFileTimes.h"
 #include "support/PtyPair.h"
 
 namespace
 {
 using namespace std::string_literals;
 
-constexpr long long kBaseSeconds = 1700000000;  // the file times are set relative to this
 constexpr int kQuietMs = 150;                   // a line this long quiet has sent all it will
 const char s_lastUpdate[] = "Last Update at ";
 const char s_marker[] = "status before the tick";
-
-wxDateTime TimeAt(long long milliseconds)
-{
-    return wxDateTime(wxLongLong(kBaseSeconds * 1000 + milliseconds));
-}
 
 // The two texts of a PIRA send, after the delay and PS-mode lines that only the first send
 // of a run carries.
@@ -91,10 +86,7 @@ protected:
 
     void SetSongTime(long long milliseconds)
     {
-        const long long total = kBaseSeconds * 1000 + milliseconds;
-        const timespec times[2] = {{total / 1000, (total % 1000) * 1000000},
-                                   {total / 1000, (total % 1000) * 1000000}};
-        ASSERT_EQ(utimensat(AT_FDCWD, m_songFile.fn_str(), times, 0), 0);
+        ASSERT_TRUE(::SetSongTime(m_songFile.utf8_string(), milliseconds));
     }
 
     // One tick; what it sent, with the once-per-run mode lines taken off.

@@ -1,8 +1,6 @@
 // One tick of the now-playing monitor at a time, on real files in a temporary folder, with no
 // window: which versions of the file count as new, and what title each one gives.
-#include <fcntl.h>
 #include <stdlib.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,17 +12,10 @@
 
 #include "encoder/TextBytes.h"
 #include "feed/NowPlayingMonitor.h"
+#include "support/SongFileTimes.h"
 
 namespace
 {
-// File times count from here, so that "earlier" never reaches before 1970.
-constexpr long long kBaseSeconds = 1700000000;
-
-wxDateTime TimeAt(long long milliseconds)
-{
-    return wxDateTime(wxLongLong(kBaseSeconds * 1000 + milliseconds));
-}
-
 class NowPlayingMonitorTest : public testing::Test
 {
 protected:
@@ -48,10 +39,7 @@ protected:
 
     void SetSongTime(long long milliseconds)
     {
-        const long long total = kBaseSeconds * 1000 + milliseconds;
-        const timespec times[2] = {{total / 1000, (total % 1000) * 1000000},
-                                   {total / 1000, (total % 1000) * 1000000}};
-        ASSERT_EQ(utimensat(AT_FDCWD, m_songFile.c_str(), times, 0), 0);
+        ASSERT_TRUE(::SetSongTime(m_songFile, milliseconds));
     }
 
     std::optional<wxString> Tick(const wxString& staticText = "Station")
