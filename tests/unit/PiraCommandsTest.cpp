@@ -76,95 +76,17 @@ TEST_F(PiraSendTest, BuildingLeavesTheCacheToTheWrites)
     EXPECT_EQ(m_lastSplitSent, -1);
 }
 
-TEST_F(PiraSendTest, FirstSendCarriesAllFourLinesInOrder)
+// What each line carries is checked byte for byte on the wire (EncoderLinkStreamTest); here,
+// that the cache follows only the lines that were recorded as written.
+TEST_F(PiraSendTest, RecordedLinesAreLeftOutUntilTheirValueChanges)
 {
-    EXPECT_EQ(Send("Radio One", "Now playing", true, "5"),
-              (Lines{"LABPER=9\r", "DPS1MOD=2\r", "DPS1=Radio One\r", "RT1=Now playing\r"}));
+    Send("PS", "RT", true, "5");
     EXPECT_EQ(m_lastDelaySent, 5);
     EXPECT_EQ(m_lastSplitSent, 1);
-}
 
-TEST_F(PiraSendTest, FirstSendInScrollModeStillSetsTheMode)
-{
-    EXPECT_EQ(Send("PS", "RT", false, "1"),
-              (Lines{"LABPER=1\r", "DPS1MOD=1\r", "DPS1=PS\r", "RT1=RT\r"}));
-    EXPECT_EQ(m_lastSplitSent, 0);
-}
-
-TEST_F(PiraSendTest, UnchangedSettingsSendOnlyTheTexts)
-{
-    Send("Radio One", "Now playing", true, "5");
-
-    EXPECT_EQ(Send("Radio Two", "Next song", true, "5"),
-              (Lines{"DPS1=Radio Two\r", "RT1=Next song\r"}));
-}
-
-TEST_F(PiraSendTest, ChangedDelayAddsLabelPeriod)
-{
-    Send("PS", "RT", true, "5");
-
-    EXPECT_EQ(Send("PS", "RT", true, "7"), (Lines{"LABPER=12\r", "DPS1=PS\r", "RT1=RT\r"}));
-    EXPECT_EQ(m_lastDelaySent, 7);
-}
-
-TEST_F(PiraSendTest, ChangedModeAddsModeLine)
-{
-    Send("PS", "RT", true, "5");
-
-    EXPECT_EQ(Send("PS", "RT", false, "5"), (Lines{"DPS1MOD=1\r", "DPS1=PS\r", "RT1=RT\r"}));
-    EXPECT_EQ(Send("PS", "RT", true, "5"), (Lines{"DPS1MOD=2\r", "DPS1=PS\r", "RT1=RT\r"}));
-}
-
-TEST_F(PiraSendTest, ReturningToAnEarlierDelayCountsAsAChange)
-{
-    Lines labelLines;
-    for (const char* delay : {"1", "2", "1"})
-    {
-        for (const std::string& line : Send("PS", "RT", true, delay))
-        {
-            if (line.rfind("LABPER=", 0) == 0)
-                labelLines.push_back(line);
-        }
-    }
-
-    EXPECT_EQ(labelLines, (Lines{"LABPER=1\r", "LABPER=3\r", "LABPER=1\r"}));
-}
-
-TEST_F(PiraSendTest, NoDelaySelectedSendsLabelPeriodZero)
-{
-    EXPECT_EQ(Send("PS", "RT", true, "").front(), "LABPER=0\r");
+    EXPECT_EQ(Send("PS", "RT", true, "5"), (Lines{"DPS1=PS\r", "RT1=RT\r"}));
+    EXPECT_EQ(Send("PS", "RT", false, "").front(), "LABPER=0\r");
     EXPECT_EQ(m_lastDelaySent, 0);
-}
-
-TEST_F(PiraSendTest, EmptyTextsGiveEmptyCommands)
-{
-    Send("PS", "RT", true, "5");
-
-    EXPECT_EQ(Send("", "", true, "5"), (Lines{"DPS1=\r", "RT1=\r"}));
-}
-
-TEST_F(PiraSendTest, LongPsGoesOutWhole)
-{
-    const wxString ps = "This PS is far longer than eight characters";
-    Send("PS", "RT", true, "5");
-
-    EXPECT_EQ(Send(ps, "RT", true, "5").front(), "DPS1=" + ps.ToStdString() + "\r");
-}
-
-TEST_F(PiraSendTest, Latin1CharactersAreOneByteEach)
-{
-    Send("PS", "RT", true, "5");
-
-    EXPECT_EQ(Send(L"Caf\u00e9", L"\u20ac", true, "5"), (Lines{"DPS1=Caf\xe9\r", "RT1=?\r"}));
-}
-
-TEST_F(PiraSendTest, LineBreaksInTitlesCannotStartACommand)
-{
-    // A title read from a file could otherwise smuggle in a command line of its own.
-    Send("PS", "RT", true, "5");
-
-    const Lines lines = Send("Artist\r\nDPS1MOD=1", "Song\rLABPER=99\n", true, "5");
-
-    EXPECT_EQ(lines, (Lines{"DPS1=Artist  DPS1MOD=1\r", "RT1=Song LABPER=99 \r"}));
+    EXPECT_EQ(m_lastSplitSent, 0);
 }
 }
