@@ -238,7 +238,8 @@ TEST_F(CurrentSongMonitorTest, UntickingPausesWithoutForgettingWhatWasSent)
     ExpectTickDoesNothing();
     WriteSong("Song B\n", 10);
     ExpectTickDoesNothing();
-    EXPECT_EQ(MainFrameTestAccess::Monitor(*m_frame).GetLastChange(), TimeAt(0)) << "the file was looked at";
+    EXPECT_EQ(MainFrameTestAccess::Monitor(*m_frame).GetLastChange(), TimeAt(0))
+        << "the file was looked at";
 
     // Ticked again: what changed meanwhile goes out, once.
     m_sendCurrent->SetValue(true);
@@ -375,7 +376,8 @@ TEST_F(CurrentSongMonitorTest, PcsElectronicsSendCarriesTheTitleBytes)
 
     const wxString title = FromFileBytes("\xEF\xBB\xBF Caf\xE9");
     std::string expected;
-    for (const PcsFrame& frame : BuildPcsElectronicsFrames(title, "On air", true, RdsDelay::FromSeconds(1)))
+    for (const PcsFrame& frame :
+         BuildPcsElectronicsFrames(title, "On air", true, RdsDelay::FromSeconds(1)))
         expected += frame.Encode();
     EXPECT_EQ(received, expected);
     EXPECT_EQ(received.rfind("\x00RT\x01  On air\r\r\r\x02"s, 0), 0u) << "the RT frame first";

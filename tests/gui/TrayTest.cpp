@@ -322,7 +322,8 @@ TEST_F(TrayTest, SongChangesAreSentWhileHidden)
     ASSERT_FALSE(frame->IsShown());
     ASSERT_TRUE(wxFFile(songFile, "w").Write("Hidden Song\n"));
 
-    EXPECT_TRUE(WaitFor([frame] { return MainFrameTestAccess::Monitor(*frame).GetLastChange().IsValid(); }))
+    EXPECT_TRUE(WaitFor(
+        [frame] { return MainFrameTestAccess::Monitor(*frame).GetLastChange().IsValid(); }))
         << "no timer tick while the window was hidden";
     EXPECT_NE(pty.ReadAvailable(300).find("Hidden Song"), std::string::npos);
     EXPECT_FALSE(frame->IsShown());

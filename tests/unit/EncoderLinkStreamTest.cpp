@@ -52,7 +52,8 @@ std::vector<std::string> ExpectedPcsFrames(const std::string& rt,
     for (std::size_t j = 0; j < 91; ++j)
         frames.push_back(Frame(PageTag("PS", j), j < pages.size() ? pages[j] : "        "));
     for (std::size_t j = 0; j < 91; ++j)
-        frames.push_back(Frame(PageTag("PD", j), std::string(1, j < times.size() ? times[j] : '0')));
+        frames.push_back(
+            Frame(PageTag("PD", j), std::string(1, j < times.size() ? times[j] : '0')));
     return frames;
 }
 
@@ -157,7 +158,8 @@ void PrintTo(const PiraCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class SendStreamPira : public EncoderLinkStreamTest, public testing::WithParamInterface<PiraCase>
+class SendStreamPira : public EncoderLinkStreamTest,
+                       public testing::WithParamInterface<PiraCase>
 {
 };
 
@@ -171,7 +173,8 @@ TEST_P(SendStreamPira, WritesExactlyTheseLines)
         m_link.SetDelay(DelayOf(sends[i].delay));
 
         EXPECT_EQ(Send(sends[i].ps, sends[i].rt, sends[i].split), sends[i].lines);
-        EXPECT_EQ(m_recorder.Pauses(), std::vector<unsigned long>(sends[i].lines.size(), kPiraPauseMs));
+        EXPECT_EQ(m_recorder.Pauses(),
+                  std::vector<unsigned long>(sends[i].lines.size(), kPiraPauseMs));
     }
 }
 
@@ -265,7 +268,8 @@ void PrintTo(const PcsCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class SendStreamPcs : public EncoderLinkStreamTest, public testing::WithParamInterface<PcsCase>
+class SendStreamPcs : public EncoderLinkStreamTest,
+                      public testing::WithParamInterface<PcsCase>
 {
 };
 
@@ -350,7 +354,8 @@ void PrintTo(const LineCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class SendStreamLine : public EncoderLinkStreamTest, public testing::WithParamInterface<LineCase>
+class SendStreamLine : public EncoderLinkStreamTest,
+                       public testing::WithParamInterface<LineCase>
 {
 };
 
@@ -394,7 +399,8 @@ void PrintTo(const FailureCase& c, std::ostream* os)
     *os << c.name;
 }
 
-class SendStreamFailure : public EncoderLinkStreamTest, public testing::WithParamInterface<FailureCase>
+class SendStreamFailure : public EncoderLinkStreamTest,
+                          public testing::WithParamInterface<FailureCase>
 {
 };
 

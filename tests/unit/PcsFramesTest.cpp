@@ -13,6 +13,11 @@ namespace
 {
 using namespace std::string_literals;
 
+std::optional<RdsDelay> Delay(int seconds)
+{
+    return RdsDelay::FromSeconds(seconds);
+}
+
 std::string EncodeAll(const std::vector<PcsFrame>& frames)
 {
     std::string stream;
@@ -45,7 +50,7 @@ TEST(PcsFrameTest, KeepsAZeroBytePayload)
 
 TEST(PcsFramesTest, SendsRtThenAllPsPagesThenAllDisplayTimes)
 {
-    const std::vector<PcsFrame> frames = BuildPcsElectronicsFrames("", "", true, RdsDelay::FromSeconds(4));
+    const std::vector<PcsFrame> frames = BuildPcsElectronicsFrames("", "", true, Delay(4));
 
     ASSERT_EQ(frames.size(), static_cast<size_t>(kPcsFrameCount));
     std::vector<std::string> tags;
@@ -63,7 +68,7 @@ TEST(PcsFramesTest, SendsRtThenAllPsPagesThenAllDisplayTimes)
 
 TEST(PcsFramesTest, EmptyTextsStillGiveTheWholeSet)
 {
-    const std::vector<PcsFrame> frames = BuildPcsElectronicsFrames("", "", false, RdsDelay::FromSeconds(4));
+    const std::vector<PcsFrame> frames = BuildPcsElectronicsFrames("", "", false, Delay(4));
 
     ASSERT_EQ(frames.size(), static_cast<size_t>(kPcsFrameCount));
     EXPECT_EQ(frames[0].Encode(), "\0RT\x01  \r\r\r\x02"s);
@@ -76,7 +81,7 @@ TEST(PcsFramesTest, RadioTextGoesOutWhole)
 {
     const wxString rt = wxString('x', 300) + "end";
 
-    const std::vector<PcsFrame> frames = BuildPcsElectronicsFrames("Radio", rt, true, RdsDelay::FromSeconds(4));
+    const std::vector<PcsFrame> frames = BuildPcsElectronicsFrames("Radio", rt, true, Delay(4));
 
     EXPECT_EQ(frames[0].payload, "  " + std::string(300, 'x') + "end\r\r\r");
     EXPECT_EQ(EncodeAll(frames).size(), 303u + 2103u);
@@ -84,7 +89,8 @@ TEST(PcsFramesTest, RadioTextGoesOutWhole)
 
 TEST(PcsFramesTest, PsPayloadsAreThePaddedPages)
 {
-    const std::vector<PcsFrame> frames = BuildPcsElectronicsFrames("Hello World", "", true, RdsDelay::FromSeconds(4));
+    const std::vector<PcsFrame> frames =
+        BuildPcsElectronicsFrames("Hello World", "", true, Delay(4));
 
     EXPECT_EQ(frames[1].payload, "Hello   ");
     EXPECT_EQ(frames[2].payload, "World   ");
@@ -125,11 +131,11 @@ TEST_P(PcsDisplayTimeTest, TimesNonBlankPagesOnly)
 }
 
 const DisplayTimeCase kDisplayTimeCases[] = {
-    {"ScrollShortText", "Hello", false, RdsDelay::FromSeconds(4), {0}, "4"},
-    {"SplitThreePages", "Hello World Again", true, RdsDelay::FromSeconds(7), {0, 1, 2}, "7"},
-    {"ScrollBlankPageInTheMiddle", "ab        cd", false, RdsDelay::FromSeconds(9), {0, 1, 3, 4}, "9"},
-    {"EmptyPs", "", true, RdsDelay::FromSeconds(4), {}, "4"},
-    {"PsOnlySpaces", "        ", false, RdsDelay::FromSeconds(4), {}, "4"},
+    {"ScrollShortText", "Hello", false, Delay(4), {0}, "4"},
+    {"SplitThreePages", "Hello World Again", true, Delay(7), {0, 1, 2}, "7"},
+    {"ScrollBlankPageInTheMiddle", "ab        cd", false, Delay(9), {0, 1, 3, 4}, "9"},
+    {"EmptyPs", "", true, Delay(4), {}, "4"},
+    {"PsOnlySpaces", "        ", false, Delay(4), {}, "4"},
     // A zero byte here would open a new frame inside this one: a space goes out instead.
     {"NoDelaySelected", "Hello", false, std::nullopt, {0}, " "},
 };
@@ -168,7 +174,8 @@ TEST(PcsFramesTest, FrameBytesInTitlesBecomeSpaces)
 
     for (bool split : {false, true})
     {
-        const std::vector<PcsFrame> frames = BuildPcsElectronicsFrames(title, title, split, RdsDelay::FromSeconds(5));
+        const std::vector<PcsFrame> frames =
+            BuildPcsElectronicsFrames(title, title, split, Delay(5));
 
         EXPECT_EQ(frames[0].payload, "  A   B\r\r\r");
         EXPECT_EQ(frames[1].payload, split ? "A B     " : "A   B   ");
@@ -179,7 +186,7 @@ TEST(PcsFramesTest, FrameBytesInTitlesBecomeSpaces)
 TEST(PcsFramesTest, Latin1CharactersAreOneByteEach)
 {
     const std::vector<PcsFrame> frames =
-        BuildPcsElectronicsFrames(L"Caf\u00e9", L"No\u00ebl \u20ac", false, RdsDelay::FromSeconds(3));
+        BuildPcsElectronicsFrames(L"Caf\u00e9", L"No\u00ebl \u20ac", false, Delay(3));
 
     EXPECT_EQ(frames[0].payload, "  No\xebl ?\r\r\r");
     EXPECT_EQ(frames[1].payload, "Caf\xe9    ");
