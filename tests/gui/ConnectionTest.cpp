@@ -7,6 +7,7 @@
 
 #include "platform/Pause.h"
 #include "platform/SerialPort.h"
+#include "support/GuiControls.h"
 #include "support/GuiTestSupport.h"
 #include "support/PauseStubs.h"
 #include "support/PtyPair.h"
@@ -44,7 +45,7 @@ protected:
         GuiTest::SetUp();
         ASSERT_TRUE(m_pty.IsOpen());
         m_frame = CreateMainFrame();
-        m_port = wxDynamicCast(m_frame->FindWindow(ID_COM_PORT), wxComboBox);
+        m_port = FindControl<wxComboBox>(m_frame, ID_COM_PORT);
         ASSERT_NE(m_port, nullptr);
         m_port->SetValue(m_pty.SlavePath());
         m_frame->SetStatusText("before", 0);
@@ -258,9 +259,9 @@ INSTANTIATE_TEST_SUITE_P(Ports, ConnectionToBadPort,
 
 TEST_F(ConnectionTest, SendButtonsWhileConnectedSendBothTexts)
 {
-    wxDynamicCast(m_frame->FindWindow(ID_PROTOCOL), wxChoice)->SetSelection(1);
-    wxDynamicCast(m_frame->FindWindow(ID_PS_TEXT), wxTextCtrl)->ChangeValue("RADIO");
-    wxDynamicCast(m_frame->FindWindow(ID_RT_TEXT), wxTextCtrl)->ChangeValue("Now playing");
+    FindControl<wxChoice>(m_frame, ID_PROTOCOL)->SetSelection(1);
+    FindControl<wxTextCtrl>(m_frame, ID_PS_TEXT)->ChangeValue("RADIO");
+    FindControl<wxTextCtrl>(m_frame, ID_RT_TEXT)->ChangeValue("Now playing");
     ConnectToPty();
     ProcessEventsAndIdle();
 
@@ -282,7 +283,7 @@ TEST_F(ConnectionTest, SendToAVanishedDeviceReportsAndKeepsTheConnection)
 {
     ConnectToPty();
     m_port->SetValue(m_home + "/ttyUSB9");
-    wxChoice* protocol = wxDynamicCast(m_frame->FindWindow(ID_PROTOCOL), wxChoice);
+    wxChoice* protocol = FindControl<wxChoice>(m_frame, ID_PROTOCOL);
 
     for (int index : {0, 1})
     {
@@ -316,7 +317,7 @@ TEST_F(ConnectionTest, FailedSendsLeaveThePortFree)
     for (int index : {0, 1})
     {
         SCOPED_TRACE(index);
-        wxDynamicCast(m_frame->FindWindow(ID_PROTOCOL), wxChoice)->SetSelection(index);
+        FindControl<wxChoice>(m_frame, ID_PROTOCOL)->SetSelection(index);
         ShownMessage shown;
         wxTEST_DIALOG(m_frame->SendRds("PS", "RT", false), ExpectMessageBox(shown, wxID_OK));
         ExpectBox(shown, s_notConfigured, "Telvio", wxICON_ERROR);

@@ -15,6 +15,7 @@
 #include "encoder/PcsFrames.h"
 #include "encoder/TextBytes.h"
 #include "platform/Pause.h"
+#include "support/GuiControls.h"
 #include "support/GuiTestSupport.h"
 #include "support/PauseStubs.h"
 #include "support/SongFileTimes.h"
@@ -56,14 +57,14 @@ protected:
         m_songFile = songDir + "/CurrentSong.txt";
 
         m_frame = CreateMainFrame(false);
-        m_ps = wxDynamicCast(m_frame->FindWindow(ID_PS_TEXT), wxTextCtrl);
-        m_rt = wxDynamicCast(m_frame->FindWindow(ID_RT_TEXT), wxTextCtrl);
-        m_staticText = wxDynamicCast(m_frame->FindWindow(ID_STATIC_TEXT), wxTextCtrl);
-        m_sendCurrent = wxDynamicCast(m_frame->FindWindow(ID_SEND_CURRENT), wxCheckBox);
-        m_sendToPs = wxDynamicCast(m_frame->FindWindow(ID_SEND_TO_PS), wxRadioButton);
-        m_sendToRt = wxDynamicCast(m_frame->FindWindow(ID_SEND_TO_RT), wxRadioButton);
-        m_port = wxDynamicCast(m_frame->FindWindow(ID_COM_PORT), wxComboBox);
-        m_protocol = wxDynamicCast(m_frame->FindWindow(ID_PROTOCOL), wxChoice);
+        m_ps = FindControl<wxTextCtrl>(m_frame, ID_PS_TEXT);
+        m_rt = FindControl<wxTextCtrl>(m_frame, ID_RT_TEXT);
+        m_staticText = FindControl<wxTextCtrl>(m_frame, ID_STATIC_TEXT);
+        m_sendCurrent = FindControl<wxCheckBox>(m_frame, ID_SEND_CURRENT);
+        m_sendToPs = FindControl<wxRadioButton>(m_frame, ID_SEND_TO_PS);
+        m_sendToRt = FindControl<wxRadioButton>(m_frame, ID_SEND_TO_RT);
+        m_port = FindControl<wxComboBox>(m_frame, ID_COM_PORT);
+        m_protocol = FindControl<wxChoice>(m_frame, ID_PROTOCOL);
         ASSERT_EQ(MainFrameTestAccess::Monitor(*m_frame).GetPath(), m_songFile);
 
         m_port->SetValue(m_pty.SlavePath());

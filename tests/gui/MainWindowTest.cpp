@@ -9,6 +9,7 @@
 #include <wx/statbox.h>
 #include <wx/tokenzr.h>
 
+#include "support/GuiControls.h"
 #include "support/GuiTestSupport.h"
 
 namespace
@@ -132,13 +133,13 @@ TEST_F(MainWindowTest, ListsHoldTheirFixedItems)
     ASSERT_NE(Delay(), nullptr);
     EXPECT_EQ(Strings({"1", "2", "3", "4", "5", "6", "7", "8", "9"}), Items(*Delay()));
 
-    wxComboBox* port = wxDynamicCast(m_frame->FindWindow(ID_COM_PORT), wxComboBox);
+    wxComboBox* port = FindControl<wxComboBox>(m_frame, ID_COM_PORT);
     ASSERT_NE(port, nullptr);
     EXPECT_EQ(Strings({"COM1", "COM2", "COM3", "COM4", "COM5"}), Items(*port));
     // Editable: any device name may be typed.
     EXPECT_FALSE(port->HasFlag(wxCB_READONLY));
 
-    wxChoice* protocol = wxDynamicCast(m_frame->FindWindow(ID_PROTOCOL), wxChoice);
+    wxChoice* protocol = FindControl<wxChoice>(m_frame, ID_PROTOCOL);
     ASSERT_NE(protocol, nullptr);
     EXPECT_EQ(Strings({"Pcs-Electronics", "Pira"}), Items(*protocol));
 }
@@ -149,11 +150,11 @@ TEST_F(MainWindowTest, FirstStartShowsTheDefaults)
     for (int id : {ID_PS_TEXT, ID_RT_TEXT, ID_STATIC_TEXT})
         EXPECT_EQ("", wxDynamicCast(m_frame->FindWindow(id), wxTextCtrl)->GetValue());
     EXPECT_EQ("1", Delay()->GetStringSelection());
-    EXPECT_TRUE(wxDynamicCast(m_frame->FindWindow(ID_SPLIT_PS), wxRadioButton)->GetValue());
-    EXPECT_TRUE(wxDynamicCast(m_frame->FindWindow(ID_SEND_TO_RT), wxRadioButton)->GetValue());
-    EXPECT_FALSE(wxDynamicCast(m_frame->FindWindow(ID_SEND_CURRENT), wxCheckBox)->GetValue());
-    EXPECT_EQ("", wxDynamicCast(m_frame->FindWindow(ID_COM_PORT), wxComboBox)->GetValue());
-    EXPECT_EQ(0, wxDynamicCast(m_frame->FindWindow(ID_PROTOCOL), wxChoice)->GetSelection());
+    EXPECT_TRUE(FindControl<wxRadioButton>(m_frame, ID_SPLIT_PS)->GetValue());
+    EXPECT_TRUE(FindControl<wxRadioButton>(m_frame, ID_SEND_TO_RT)->GetValue());
+    EXPECT_FALSE(FindControl<wxCheckBox>(m_frame, ID_SEND_CURRENT)->GetValue());
+    EXPECT_EQ("", FindControl<wxComboBox>(m_frame, ID_COM_PORT)->GetValue());
+    EXPECT_EQ(0, FindControl<wxChoice>(m_frame, ID_PROTOCOL)->GetSelection());
     EXPECT_EQ("", m_frame->GetStatusBar()->GetStatusText(0));
 }
 
@@ -342,7 +343,7 @@ TEST_F(MainWindowTest, AboutNamesTheProgramAndItsMaker)
 
 TEST_F(MainWindowTest, ExitDestroysTheWindowAndSavesNothing)
 {
-    wxDynamicCast(m_frame->FindWindow(ID_PS_TEXT), wxTextCtrl)->ChangeValue("unsaved");
+    FindControl<wxTextCtrl>(m_frame, ID_PS_TEXT)->ChangeValue("unsaved");
 
     ChooseMenu(m_frame, wxID_EXIT);
 

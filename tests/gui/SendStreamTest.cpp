@@ -50,9 +50,9 @@ protected:
 TEST_F(SendStreamTest, SendButtonsSendThePsAndTheRtTogether)
 {
     UseProtocol(kPira);
-    dynamic_cast<wxTextCtrl*>(m_frame->FindWindow(ID_PS_TEXT))->ChangeValue("RADIO");
-    dynamic_cast<wxTextCtrl*>(m_frame->FindWindow(ID_RT_TEXT))->ChangeValue("Song");
-    dynamic_cast<wxRadioButton*>(m_frame->FindWindow(ID_SCROLL_PS))->SetValue(true);
+    FindControl<wxTextCtrl>(m_frame, ID_PS_TEXT)->ChangeValue("RADIO");
+    FindControl<wxTextCtrl>(m_frame, ID_RT_TEXT)->ChangeValue("Song");
+    FindControl<wxRadioButton>(m_frame, ID_SCROLL_PS)->SetValue(true);
 
     EXPECT_EQ(m_recorder.Collect([&] { ClickButton(m_frame, ID_SEND_PS); }),
               (Pieces{"LABPER=9\r", "DPS1MOD=1\r", "DPS1=RADIO\r", "RT1=Song\r"}));

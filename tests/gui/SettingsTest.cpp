@@ -20,6 +20,7 @@
 #include <wx/filename.h>
 #include <wx/log.h>
 
+#include "support/GuiControls.h"
 #include "support/GuiTestSupport.h"
 
 namespace
@@ -47,17 +48,17 @@ struct Controls
 Controls FindControls(MainFrame* frame)
 {
     Controls c;
-    c.ps = wxDynamicCast(frame->FindWindow(ID_PS_TEXT), wxTextCtrl);
+    c.ps = FindControl<wxTextCtrl>(frame, ID_PS_TEXT);
     c.delay = MainFrameTestAccess::Delay(*frame);
-    c.split = wxDynamicCast(frame->FindWindow(ID_SPLIT_PS), wxRadioButton);
-    c.scroll = wxDynamicCast(frame->FindWindow(ID_SCROLL_PS), wxRadioButton);
-    c.rt = wxDynamicCast(frame->FindWindow(ID_RT_TEXT), wxTextCtrl);
-    c.staticText = wxDynamicCast(frame->FindWindow(ID_STATIC_TEXT), wxTextCtrl);
-    c.sendCurrent = wxDynamicCast(frame->FindWindow(ID_SEND_CURRENT), wxCheckBox);
-    c.sendToPs = wxDynamicCast(frame->FindWindow(ID_SEND_TO_PS), wxRadioButton);
-    c.sendToRt = wxDynamicCast(frame->FindWindow(ID_SEND_TO_RT), wxRadioButton);
-    c.port = wxDynamicCast(frame->FindWindow(ID_COM_PORT), wxComboBox);
-    c.protocol = wxDynamicCast(frame->FindWindow(ID_PROTOCOL), wxChoice);
+    c.split = FindControl<wxRadioButton>(frame, ID_SPLIT_PS);
+    c.scroll = FindControl<wxRadioButton>(frame, ID_SCROLL_PS);
+    c.rt = FindControl<wxTextCtrl>(frame, ID_RT_TEXT);
+    c.staticText = FindControl<wxTextCtrl>(frame, ID_STATIC_TEXT);
+    c.sendCurrent = FindControl<wxCheckBox>(frame, ID_SEND_CURRENT);
+    c.sendToPs = FindControl<wxRadioButton>(frame, ID_SEND_TO_PS);
+    c.sendToRt = FindControl<wxRadioButton>(frame, ID_SEND_TO_RT);
+    c.port = FindControl<wxComboBox>(frame, ID_COM_PORT);
+    c.protocol = FindControl<wxChoice>(frame, ID_PROTOCOL);
     return c;
 }
 

@@ -15,6 +15,7 @@
 
 #include "platform/Pause.h"
 #include "support/BackgroundProgram.h"
+#include "support/GuiControls.h"
 #include "support/GuiTestSupport.h"
 #include "support/PauseStubs.h"
 #include "support/PtyPair.h"
@@ -204,9 +205,9 @@ TEST_F(TrayTest, PopupMenuHoldsOnlyRestore)
 TEST_F(TrayTest, RestoreRemovesTheIconAndShowsTheWindowUnchanged)
 {
     MainFrame* frame = CreateMappedFrame();
-    wxTextCtrl* ps = wxDynamicCast(frame->FindWindow(ID_PS_TEXT), wxTextCtrl);
-    wxTextCtrl* rt = wxDynamicCast(frame->FindWindow(ID_RT_TEXT), wxTextCtrl);
-    wxCheckBox* sendCurrent = wxDynamicCast(frame->FindWindow(ID_SEND_CURRENT), wxCheckBox);
+    wxTextCtrl* ps = FindControl<wxTextCtrl>(frame, ID_PS_TEXT);
+    wxTextCtrl* rt = FindControl<wxTextCtrl>(frame, ID_RT_TEXT);
+    wxCheckBox* sendCurrent = FindControl<wxCheckBox>(frame, ID_SEND_CURRENT);
     ASSERT_TRUE(ps && rt && sendCurrent);
     ps->SetValue("RADIO 1");
     rt->SetValue("Morning show");
@@ -306,9 +307,9 @@ TEST_F(TrayTest, SongChangesAreSentWhileHidden)
     const wxString songFile = m_home + "/CurrentSong.txt";
 
     MainFrame* frame = CreateMappedFrame();
-    auto* port = wxDynamicCast(frame->FindWindow(ID_COM_PORT), wxComboBox);
-    auto* protocol = wxDynamicCast(frame->FindWindow(ID_PROTOCOL), wxChoice);
-    auto* sendCurrent = wxDynamicCast(frame->FindWindow(ID_SEND_CURRENT), wxCheckBox);
+    auto* port = FindControl<wxComboBox>(frame, ID_COM_PORT);
+    auto* protocol = FindControl<wxChoice>(frame, ID_PROTOCOL);
+    auto* sendCurrent = FindControl<wxCheckBox>(frame, ID_SEND_CURRENT);
     ASSERT_TRUE(port && protocol && sendCurrent);
     port->SetValue(pty.SlavePath());
     protocol->SetSelection(1);  // Pira

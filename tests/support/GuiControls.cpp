@@ -6,14 +6,14 @@
 
 void SetPortName(MainFrame* frame, const wxString& portName)
 {
-    wxComboBox* port = dynamic_cast<wxComboBox*>(frame->FindWindow(ID_COM_PORT));
+    wxComboBox* port = FindControl<wxComboBox>(frame, ID_COM_PORT);
     ASSERT_NE(port, nullptr);
     port->SetValue(portName);
 }
 
 void SelectProtocol(MainFrame* frame, int index)
 {
-    wxChoice* protocol = dynamic_cast<wxChoice*>(frame->FindWindow(ID_PROTOCOL));
+    wxChoice* protocol = FindControl<wxChoice>(frame, ID_PROTOCOL);
     ASSERT_NE(protocol, nullptr);
     protocol->SetSelection(index);
 }
