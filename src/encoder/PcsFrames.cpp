@@ -35,13 +35,14 @@ std::string PcsFrame::Encode() const
 }
 
 std::vector<PcsFrame> BuildPcsElectronicsFrames(const wxString& ps, const wxString& rt,
-                                                bool split, std::optional<RdsDelay> delay)
+                                                bool split, std::optional<RdsDelay> delay,
+                                                TextCharset charset)
 {
-    const PsPages pages = BuildPsPages(BlankPcsFrameBytes(ps), split);
+    const PsPages pages = BuildPsPages(BlankPcsFrameBytes(ToWireCharacters(ps, charset)), split);
 
     std::vector<PcsFrame> frames;
     frames.reserve(kPcsFrameCount);
-    frames.push_back({"RT", kPcsRadioTextPrefix + ToEncoderBytes(BlankPcsFrameBytes(rt)) +
+    frames.push_back({"RT", kPcsRadioTextPrefix + ToEncoderBytes(BlankPcsFrameBytes(ToWireCharacters(rt, charset))) +
                                 kPcsRadioTextSuffix});
     for (int j = 0; j < kPsPageCount; ++j)
         frames.push_back({MakePageTag("PS%02d", j), ToEncoderBytes(pages[j])});
