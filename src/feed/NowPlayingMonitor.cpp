@@ -1,8 +1,8 @@
 #include "feed/NowPlayingMonitor.h"
 
-#include "encoder/TextBytes.h"
 #include "feed/FirstLine.h"
 #include "feed/ModificationTime.h"
+#include "feed/TextDecoding.h"
 
 std::optional<wxString> NowPlayingMonitor::CheckForNewTitle(const wxString& staticText)
 {
@@ -17,7 +17,7 @@ std::optional<wxString> NowPlayingMonitor::CheckForNewTitle(const wxString& stat
     // Taken before the read: whatever the read yields, this version of the file is done with.
     m_lastChange = modified;
 
-    wxString line = FromFileBytes(ReadFirstLineBytes(m_path));
+    wxString line = DecodeNowPlayingLine(ReadFirstLineBytes(m_path));
     line.Trim(true).Trim(false);
     if (line.empty())
         line = staticText;
