@@ -6,6 +6,16 @@
 
 std::optional<wxString> NowPlayingMonitor::CheckForNewTitle(const wxString& staticText)
 {
+    std::optional<wxString> title = ReadNewTitle(staticText);
+    if (!m_retryUntilSent)
+        return title;
+    if (title)
+        m_pending = title;
+    return m_pending;
+}
+
+std::optional<wxString> NowPlayingMonitor::ReadNewTitle(const wxString& staticText)
+{
     if (m_path.empty())
         return std::nullopt;
     const wxDateTime modified = GetModificationTime(m_path);
