@@ -35,31 +35,24 @@ void MainFrame::ApplyLinkSettings(bool split)
 
 SendOutcome MainFrame::SendRds(const wxString& ps, const wxString& rt, bool split)
 {
+    const SendOutcome outcome = TransmitRds(ps, rt, split);
+    ShowSendFailure(outcome);
+    return outcome;
+}
+
+SendOutcome MainFrame::TransmitRds(const wxString& ps, const wxString& rt, bool split)
+{
     switch (m_protocol->GetSelection())
     {
     case 0:
-        return SendPcsElectronics(ps, rt, split);
+        ApplyLinkSettings(split);
+        return m_link.SendPcsElectronics(ps, rt);
     case 1:
-        return SendPira(ps, rt, split);
+        ApplyLinkSettings(split);
+        return m_link.SendPira(ps, rt);
     default:
         return SendOutcome::NothingToSend;
     }
-}
-
-SendOutcome MainFrame::SendPira(const wxString& ps, const wxString& rt, bool split)
-{
-    ApplyLinkSettings(split);
-    const SendOutcome outcome = m_link.SendPira(ps, rt);
-    ShowSendFailure(outcome);
-    return outcome;
-}
-
-SendOutcome MainFrame::SendPcsElectronics(const wxString& ps, const wxString& rt, bool split)
-{
-    ApplyLinkSettings(split);
-    const SendOutcome outcome = m_link.SendPcsElectronics(ps, rt);
-    ShowSendFailure(outcome);
-    return outcome;
 }
 
 void MainFrame::ShowSendTime(SendOutcome outcome)

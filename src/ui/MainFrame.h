@@ -47,8 +47,8 @@ private:
     wxMenu* CreateLanguageMenu();
     void LoadSettings();
 
-    SendOutcome SendPira(const wxString& ps, const wxString& rt, bool split);
-    SendOutcome SendPcsElectronics(const wxString& ps, const wxString& rt, bool split);
+    // SendRds without the message box: the caller reports the outcome.
+    SendOutcome TransmitRds(const wxString& ps, const wxString& rt, bool split);
     // Hands the port box, the delay choice and the PS mode to the link before a send.
     void ApplyLinkSettings(bool split);
     // The status bar after a monitor send: its time when it went out, else that it failed.
@@ -74,6 +74,7 @@ private:
     wxTimer m_timer;
     EncoderLink m_link;         // port, protocol, delay, PS mode and PIRA cache
     NowPlayingMonitor m_monitor;  // the now-playing file and the last change sent
+    wxString m_lastFailureLogged;  // unattended: a failure repeated at each tick is logged once
     bool m_connected;
     TaskBarIcon m_taskBarIcon;
     wxArrayInt m_languageIds;
