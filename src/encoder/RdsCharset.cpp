@@ -7,20 +7,27 @@ namespace
 // The RDS basic character table, code 0x20 to 0xFF; 0 marks a code the table leaves unused.
 // 0x20-0x7D follow ASCII except four codes: 0x24 is the currency sign "¤" (the dollar is 0xAB),
 // 0x5E the horizontal bar "―", 0x60 the double vertical line "‖" and 0x7E the overline "¯".
-// So "^", "`" and "~" have no code of their own. 0x8D is the German sharp s.
+// So "^", "`" and "~" have no code of their own. 0x8D is the German sharp s (some receivers
+// draw it like a beta). 0x00-0x1F are controls (0x0A line break, 0x0D end of text, ...).
 constexpr std::array<wchar_t, 0xE0> kRdsTable = {
     // 0x20
-    L' ', L'!', L'"', L'#', L'\u00A4', L'%', L'&', L'\'', L'(', L')', L'*', L'+', L',', L'-', L'.', L'/',
+    L' ', L'!', L'"', L'#', L'\u00A4', L'%', L'&', L'\'',
+    L'(', L')', L'*', L'+', L',', L'-', L'.', L'/',
     // 0x30
-    L'0', L'1', L'2', L'3', L'4', L'5', L'6', L'7', L'8', L'9', L':', L';', L'<', L'=', L'>', L'?',
+    L'0', L'1', L'2', L'3', L'4', L'5', L'6', L'7',
+    L'8', L'9', L':', L';', L'<', L'=', L'>', L'?',
     // 0x40
-    L'@', L'A', L'B', L'C', L'D', L'E', L'F', L'G', L'H', L'I', L'J', L'K', L'L', L'M', L'N', L'O',
+    L'@', L'A', L'B', L'C', L'D', L'E', L'F', L'G',
+    L'H', L'I', L'J', L'K', L'L', L'M', L'N', L'O',
     // 0x50
-    L'P', L'Q', L'R', L'S', L'T', L'U', L'V', L'W', L'X', L'Y', L'Z', L'[', L'\\', L']', L'\u2015', L'_',
+    L'P', L'Q', L'R', L'S', L'T', L'U', L'V', L'W',
+    L'X', L'Y', L'Z', L'[', L'\\', L']', L'\u2015', L'_',
     // 0x60
-    L'\u2016', L'a', L'b', L'c', L'd', L'e', L'f', L'g', L'h', L'i', L'j', L'k', L'l', L'm', L'n', L'o',
+    L'\u2016', L'a', L'b', L'c', L'd', L'e', L'f', L'g',
+    L'h', L'i', L'j', L'k', L'l', L'm', L'n', L'o',
     // 0x70
-    L'p', L'q', L'r', L's', L't', L'u', L'v', L'w', L'x', L'y', L'z', L'{', L'|', L'}', L'\u00AF', 0,
+    L'p', L'q', L'r', L's', L't', L'u', L'v', L'w',
+    L'x', L'y', L'z', L'{', L'|', L'}', L'\u00AF', 0,
     // 0x80: á à é è í ì ó ò ú ù Ñ Ç Ş ß ¡ Ĳ
     L'\u00E1', L'\u00E0', L'\u00E9', L'\u00E8', L'\u00ED', L'\u00EC', L'\u00F3', L'\u00F2',
     L'\u00FA', L'\u00F9', L'\u00D1', L'\u00C7', L'\u015E', L'\u00DF', L'\u00A1', L'\u0132',

@@ -209,9 +209,9 @@ TEST_F(RdsSendTest, PcsElectronicsSendsTableCodes)
     EXPECT_EQ(received.rfind("\x00RT\x01  Canci\x86n \x82\r\r\r\x02"s, 0), 0u);
     EXPECT_NE(received.find("\x00PS00\x01\x8A" "and\x88   \x02"s), std::string::npos);
     std::string expected;
-    for (const PcsFrame& frame : BuildPcsElectronicsFrames(L"\u00D1and\u00FA", L"Canci\u00F3n \u00E9",
-                                                           true, RdsDelay::FromSeconds(1),
-                                                           TextCharset::Rds))
+    for (const PcsFrame& frame :
+         BuildPcsElectronicsFrames(L"\u00D1and\u00FA", L"Canci\u00F3n \u00E9", true,
+                                   RdsDelay::FromSeconds(1), TextCharset::Rds))
         expected += frame.Encode();
     EXPECT_EQ(received, expected);
 }
