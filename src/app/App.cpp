@@ -1,7 +1,10 @@
 #include "app/App.h"
 #include "settings/ApplicationIdentity.h"
 
+#include <cstdio>
+
 #include <wx/config.h>
+#include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
@@ -16,12 +19,98 @@ App& wxGetApp()
     return *static_cast<App*>(wxApp::GetInstance());
 }
 
+std::optional<int> App::s_commandLineExit;
+
 App::App() : m_help(nullptr)
 {
 }
 
+void App::OnInitCmdLine(wxCmdLineParser& parser)
+{
+    DescribeCommandLine(parser);
+}
+
+bool App::OnCmdLineParsed(wxCmdLineParser& parser)
+{
+    wxString error;
+    switch (ReadCommandLine(parser, m_commandLine, error))
+    {
+    case CommandLineAction::Start:
+        return true;
+    case CommandLineAction::ShowVersion:
+        std::printf("%s\n", VersionText().utf8_string().c_str());
+        s_commandLineExit = 0;
+        return false;
+    case CommandLineAction::Refuse:
+        break;
+    }
+    std::fprintf(stderr, "telvio: %s\n", error.utf8_string().c_str());
+    s_commandLineExit = kBadCommandLineStatus;
+    return false;
+}
+
+bool App::OnCmdLineHelp(wxCmdLineParser& parser)
+{
+    std::fputs(parser.GetUsageString().utf8_string().c_str(), stdout);
+    s_commandLineExit = 0;
+    return false;
+}
+
+bool App::OnCmdLineError(wxCmdLineParser&)
+{
+    // The parser has already said what is wrong, on standard error.
+    std::fputs("Try 'telvio --help'.\n", stderr);
+    s_commandLineExit = kBadCommandLineStatus;
+    return false;
+}
+
+bool App::Initialize(int& argc, wxChar** argv)
+{
+    // Help, the version and a refused option need no display. When the toolkit cannot open
+    // one, the command line is still answered, and only a command line that would have started
+    // the window gets the toolkit's complaint.
+    bool started;
+    {
+        wxLogNull quiet;
+        started = wxApp::Initialize(argc, argv);
+    }
+    if (!started && AnswerCommandLine(argc, argv))
+        std::fputs("Unable to initialize GTK+, is DISPLAY set properly?\n", stderr);
+    return started;
+}
+
+bool App::AnswerCommandLine(int argc, wxChar** argv)
+{
+    // The command line's own messages (an unknown option) go to standard error, not a box.
+    delete wxMessageOutput::Set(new wxMessageOutputStderr);
+    wxCmdLineParser parser(argc, argv);
+    OnInitCmdLine(parser);
+    switch (parser.Parse(false))
+    {
+    case -1:
+        return OnCmdLineHelp(parser);
+    case 0:
+        return OnCmdLineParsed(parser);
+    default:
+        return OnCmdLineError(parser);
+    }
+}
+
+wxString App::FindNamedNowPlayingFile() const
+{
+    if (m_commandLine.nowPlaying)
+        return *m_commandLine.nowPlaying;
+    // Read aside, so the application's store is still unopened when the host check refuses.
+    wxFileConfig stored(wxString(), wxString(), GetSettingsFilePath(), wxString(),
+                        wxCONFIG_USE_LOCAL_FILE);
+    return ReadSettings(stored).nowPlaying;
+}
+
 bool App::OnInit()
 {
+    if (!AnswerCommandLine(argc, argv))
+        return false;
+
     wxInitAllImageHandlers();
 
     // The toolkit's own errors and warnings (a missing catalog, a locale the system lacks)
@@ -31,7 +120,8 @@ bool App::OnInit()
     // Both names must be set before the configuration object is first used: they place it.
     SetApplicationIdentity(*this);
 
-    if (!IsHostInstalled())
+    // A named now-playing file stands in for the host's: the host is then not needed.
+    if (!IsHostInstalled() && FindNamedNowPlayingFile().empty())
     {
         wxMessageBox(wxGetTranslation("Aircue is not installed or it is installed incorrectly.\n"
                                       "Please, install it before using this program."));

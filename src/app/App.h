@@ -1,7 +1,11 @@
 #pragma once
 
+#include <optional>
+
 #include <wx/wx.h>
 #include <wx/intl.h>
+
+#include "app/CommandLine.h"
 
 class HelpBookController;
 
@@ -11,15 +15,38 @@ class App : public wxApp
 public:
     App();
 
+    bool Initialize(int& argc, wxChar** argv) override;
     bool OnInit() override;
     int OnExit() override;
+
+    void OnInitCmdLine(wxCmdLineParser& parser) override;
+    bool OnCmdLineParsed(wxCmdLineParser& parser) override;
+    bool OnCmdLineHelp(wxCmdLineParser& parser) override;
+    bool OnCmdLineError(wxCmdLineParser& parser) override;
 
     wxLocale& GetLocale() { return m_locale; }
     HelpBookController* GetHelpController() { return m_help; }
 
+    // What this run's command line set; the window lays it over the stored settings.
+    const CommandLineOptions& GetCommandLine() const { return m_commandLine; }
+    void SetCommandLine(const CommandLineOptions& options) { m_commandLine = options; }
+
+    // The exit status the command line chose when it ended the program before the window
+    // (help, version, a refused option); nothing otherwise.
+    static std::optional<int> GetCommandLineExit() { return s_commandLineExit; }
+
 private:
+    // Answers the command line with the parser the toolkit would use: false when it ends the
+    // program (help, version, a refused option), having said so.
+    bool AnswerCommandLine(int argc, wxChar** argv);
+
+    // The file the operator named, by option or in Telvio.conf; empty when none is named.
+    wxString FindNamedNowPlayingFile() const;
+
     wxLocale m_locale;
     HelpBookController* m_help;
+    CommandLineOptions m_commandLine;
+    static std::optional<int> s_commandLineExit;
 };
 
 wxDECLARE_APP(App);

@@ -13,4 +13,10 @@ static wxAppConsole* CreateApp()
 
 static wxAppInitializer s_appInitializer(CreateApp);
 
-wxIMPLEMENT_WXWIN_MAIN
+int main(int argc, char** argv)
+{
+    wxDISABLE_DEBUG_SUPPORT();
+    const int status = wxEntry(argc, argv);
+    // Help, the version and a refused command line end the program with a status of their own.
+    return App::GetCommandLineExit().value_or(status);
+}

@@ -32,7 +32,7 @@ SendOutcome EncoderLink::SendPcsElectronics(const wxString& ps, const wxString& 
         return transmission.End();
 
     // Each frame in its five pieces, back to back; the pause comes after the end byte.
-    for (const PcsFrame& frame : BuildPcsElectronicsFrames(ps, rt, m_split, m_delay))
+    for (const PcsFrame& frame : BuildPcsElectronicsFrames(ps, rt, m_split, m_delay, m_charset))
     {
         transmission.Write(kPcsFrameStart);
         transmission.Write(frame.tag);
@@ -53,7 +53,8 @@ SendOutcome EncoderLink::SendPira(const wxString& ps, const wxString& rt)
     if (!transmission.IsGoing())
         return transmission.End();
 
-    for (const PiraLine& line : BuildPiraCommandLines(ps, rt, m_split, m_delay, m_piraCache))
+    for (const PiraLine& line : BuildPiraCommandLines(ps, rt, m_split, m_delay, m_piraCache,
+                                                       m_charset))
     {
         // Only a line that was written whole counts as told; a failed one is repeated next time.
         if (!transmission.Write(line.bytes))

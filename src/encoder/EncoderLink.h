@@ -6,6 +6,7 @@
 
 #include "encoder/EncoderProtocol.h"
 #include "encoder/PiraCommands.h"
+#include "encoder/RdsCharset.h"
 #include "encoder/RdsDelay.h"
 #include "encoder/SendOutcome.h"
 
@@ -19,9 +20,11 @@ public:
     void SetProtocol(std::optional<EncoderProtocol> protocol) { m_protocol = protocol; }
     void SetDelay(std::optional<RdsDelay> delay) { m_delay = delay; }
     void SetSplit(bool split) { m_split = split; }
+    void SetCharset(TextCharset charset) { m_charset = charset; }
 
     const wxString& GetPortName() const { return m_portName; }
     std::optional<EncoderProtocol> GetProtocol() const { return m_protocol; }
+    TextCharset GetCharset() const { return m_charset; }
 
     // True when the port can be opened exclusively right now and is a terminal line: a plain
     // file or a folder would open, "connect", and then fail every send.
@@ -42,5 +45,6 @@ private:
     std::optional<EncoderProtocol> m_protocol = EncoderProtocol::PcsElectronics;
     std::optional<RdsDelay> m_delay = RdsDelay::FromSeconds(1);
     bool m_split = true;
+    TextCharset m_charset = TextCharset::Latin1;
     PiraCache m_piraCache;
 };

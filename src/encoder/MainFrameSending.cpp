@@ -35,6 +35,13 @@ void MainFrame::ApplyLinkSettings(bool split)
 
 SendOutcome MainFrame::SendRds(const wxString& ps, const wxString& rt, bool split)
 {
+    const SendOutcome outcome = TransmitRds(ps, rt, split);
+    ShowSendFailure(outcome);
+    return outcome;
+}
+
+SendOutcome MainFrame::TransmitRds(const wxString& ps, const wxString& rt, bool split)
+{
     switch (m_protocol->GetSelection())
     {
     case 0:
@@ -49,17 +56,13 @@ SendOutcome MainFrame::SendRds(const wxString& ps, const wxString& rt, bool spli
 SendOutcome MainFrame::SendPira(const wxString& ps, const wxString& rt, bool split)
 {
     ApplyLinkSettings(split);
-    const SendOutcome outcome = m_link.SendPira(ps, rt);
-    ShowSendFailure(outcome);
-    return outcome;
+    return m_link.SendPira(ps, rt);
 }
 
 SendOutcome MainFrame::SendPcsElectronics(const wxString& ps, const wxString& rt, bool split)
 {
     ApplyLinkSettings(split);
-    const SendOutcome outcome = m_link.SendPcsElectronics(ps, rt);
-    ShowSendFailure(outcome);
-    return outcome;
+    return m_link.SendPcsElectronics(ps, rt);
 }
 
 void MainFrame::ShowSendTime(SendOutcome outcome)

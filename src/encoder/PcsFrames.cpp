@@ -20,6 +20,12 @@ std::string MakeDisplayTime(const wxString& page, std::optional<RdsDelay> delay)
         return "0";
     return std::string(1, delay ? delay->PdDigit() : ' ');
 }
+
+// A text in the codes it goes out as, with the frame bytes among those codes blanked.
+wxString ToFrameText(const wxString& text, TextCharset charset)
+{
+    return BlankPcsFrameBytes(ToWireCharacters(text, charset));
+}
 }
 
 std::string PcsFrame::Encode() const
@@ -35,13 +41,14 @@ std::string PcsFrame::Encode() const
 }
 
 std::vector<PcsFrame> BuildPcsElectronicsFrames(const wxString& ps, const wxString& rt,
-                                                bool split, std::optional<RdsDelay> delay)
+                                                bool split, std::optional<RdsDelay> delay,
+                                                TextCharset charset)
 {
-    const PsPages pages = BuildPsPages(BlankPcsFrameBytes(ps), split);
+    const PsPages pages = BuildPsPages(ToFrameText(ps, charset), split);
 
     std::vector<PcsFrame> frames;
     frames.reserve(kPcsFrameCount);
-    frames.push_back({"RT", kPcsRadioTextPrefix + ToEncoderBytes(BlankPcsFrameBytes(rt)) +
+    frames.push_back({"RT", kPcsRadioTextPrefix + ToEncoderBytes(ToFrameText(rt, charset)) +
                                 kPcsRadioTextSuffix});
     for (int j = 0; j < kPsPageCount; ++j)
         frames.push_back({MakePageTag("PS%02d", j), ToEncoderBytes(pages[j])});

@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include "encoder/PsPages.h"
+#include "encoder/RdsCharset.h"
 #include "encoder/RdsDelay.h"
 
 // One RT frame, then a PS frame and a PD (display time) frame for each page.
@@ -34,6 +35,8 @@ struct PcsFrame
 // The whole text set of one send, in line order: the RT frame, PS00..PS90, PD00..PD90.
 // A non-blank page's display time is the delay's digit, a blank page's is "0". With no delay
 // selected a non-blank page's time is a space: a zero byte there would open a new frame.
-// Frame bytes inside the texts become spaces.
+// The texts go out in the character set given; frame bytes inside them (after conversion)
+// become spaces.
 std::vector<PcsFrame> BuildPcsElectronicsFrames(const wxString& ps, const wxString& rt,
-                                                bool split, std::optional<RdsDelay> delay);
+                                                bool split, std::optional<RdsDelay> delay,
+                                                TextCharset charset = TextCharset::Latin1);

@@ -8,11 +8,17 @@ std::string MakeLine(const std::string& command)
 {
     return command + '\r';
 }
+
+// A text in the codes it goes out as, with the line breaks among those codes blanked.
+std::string ToCommandText(const wxString& text, TextCharset charset)
+{
+    return ToEncoderBytes(BlankPiraLineBreaks(ToWireCharacters(text, charset)));
+}
 }
 
 std::vector<PiraLine> BuildPiraCommandLines(const wxString& ps, const wxString& rt, bool split,
                                             std::optional<RdsDelay> delay,
-                                            const PiraCache& cache)
+                                            const PiraCache& cache, TextCharset charset)
 {
     std::vector<PiraLine> lines;
 
@@ -26,8 +32,8 @@ std::vector<PiraLine> BuildPiraCommandLines(const wxString& ps, const wxString& 
     if (cache.lastSplitSent != splitValue)
         lines.push_back({MakeLine(split ? "DPS1MOD=2" : "DPS1MOD=1"), std::nullopt, splitValue});
 
-    lines.push_back({MakeLine("DPS1=" + ToEncoderBytes(BlankPiraLineBreaks(ps))), {}, {}});
-    lines.push_back({MakeLine("RT1=" + ToEncoderBytes(BlankPiraLineBreaks(rt))), {}, {}});
+    lines.push_back({MakeLine("DPS1=" + ToCommandText(ps, charset)), {}, {}});
+    lines.push_back({MakeLine("RT1=" + ToCommandText(rt, charset)), {}, {}});
     return lines;
 }
 

@@ -6,6 +6,7 @@
 
 #include <wx/string.h>
 
+#include "encoder/RdsCharset.h"
 #include "encoder/RdsDelay.h"
 
 // What the encoder was last told, for the whole run: LABPER= and DPS1MOD= go out only when
@@ -25,11 +26,13 @@ struct PiraLine
 };
 
 // The command lines of one PIRA send, in order. "LABPER=" and "DPS1MOD=" come only when their
-// value differs from the cache; no delay selected sends LABPER=0. Line breaks inside the texts
-// become spaces. The cache is only read here: RecordSent updates it after each written line.
+// value differs from the cache; no delay selected sends LABPER=0. The texts go out in the
+// character set given; line breaks inside them (after conversion) become spaces. The cache is
+// only read here: RecordSent updates it after each written line.
 std::vector<PiraLine> BuildPiraCommandLines(const wxString& ps, const wxString& rt, bool split,
                                             std::optional<RdsDelay> delay,
-                                            const PiraCache& cache);
+                                            const PiraCache& cache,
+                                            TextCharset charset = TextCharset::Latin1);
 
 // Notes a line that reached the encoder, so that the next send leaves it out while unchanged.
 void RecordSent(const PiraLine& line, PiraCache& cache);

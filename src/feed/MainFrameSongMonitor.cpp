@@ -1,7 +1,27 @@
+#include "encoder/SendFailureText.h"
+#include "platform/SystemLog.h"
 #include "ui/MainFrame.h"
 
 namespace
 {
+// Unattended, nobody is there to answer a box: the status bar and the system log say what
+// failed, and the monitor hands the title out again at the next tick. The same failure of the
+// same title, twice a second while a port stays busy, goes to the log only once.
+void ReportUnattendedFailure(wxFrame& frame, SendOutcome outcome, const wxString& title,
+                             wxString& lastLogged)
+{
+    const char* reason = DescribeSendFailure(outcome);
+    frame.SetStatusText(wxString::Format(wxGetTranslation("Send failed at %s: %s"),
+                                         wxDateTime::Now().FormatTime(),
+                                         wxGetTranslation(reason)),
+                        0);
+    const wxString line =
+        wxString::Format("Send failed: %s; \"%s\" will be sent again", reason, title);
+    if (line != lastLogged)
+        LogSystemError(line);
+    lastLogged = line;
+}
+
 // Resets the busy flag however the tick ends.
 class BusyScope
 {
@@ -30,16 +50,19 @@ void MainFrame::OnTimer(wxTimerEvent&)
     if (!title)
         return;
 
-    SendOutcome outcome;
-    if (toPs)
+    const bool unattended = m_monitor.RetriesUntilSent();
+    const wxString ps = toPs ? *title : m_psText->GetValue();
+    const wxString rt = toPs ? m_rtText->GetValue() : *title;
+    (toPs ? m_psText : m_rtText)->SetValue(*title);
+    const SendOutcome outcome = unattended ? TransmitRds(ps, rt, m_splitPs->GetValue())
+                                           : SendRds(ps, rt, m_splitPs->GetValue());
+    if (!IsSendFailure(outcome))
     {
-        m_psText->SetValue(*title);
-        outcome = SendRds(*title, m_rtText->GetValue(), m_splitPs->GetValue());
+        m_monitor.ConfirmSent();
+        m_lastFailureLogged.clear();
     }
+    if (unattended && IsSendFailure(outcome))
+        ReportUnattendedFailure(*this, outcome, *title, m_lastFailureLogged);
     else
-    {
-        m_rtText->SetValue(*title);
-        outcome = SendRds(m_psText->GetValue(), *title, m_splitPs->GetValue());
-    }
-    ShowSendTime(outcome);
+        ShowSendTime(outcome);
 }

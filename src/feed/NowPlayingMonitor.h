@@ -18,7 +18,22 @@ public:
     const wxString& GetPath() const { return m_path; }
 
     // Forgets what was seen, so the next tick hands out the file as it is (a new connection).
-    void Reset() { m_lastChange = wxDateTime(); }
+    void Reset()
+    {
+        m_lastChange = wxDateTime();
+        m_pending.reset();
+    }
+
+    // Unattended operation: a title handed out stays pending, and is handed out again at each
+    // tick that finds no newer version, until ConfirmSent says it went out. A newer version
+    // replaces it. Off, each version is handed out once, whatever became of it.
+    void SetRetryUntilSent(bool retry)
+    {
+        m_retryUntilSent = retry;
+        m_pending.reset();
+    }
+    void ConfirmSent() { m_pending.reset(); }
+    bool RetriesUntilSent() const { return m_retryUntilSent; }
 
     // The modification time of the last version handed out; invalid before the first.
     const wxDateTime& GetLastChange() const { return m_lastChange; }
@@ -27,9 +42,14 @@ public:
     // One tick: the title when the file exists and was modified strictly later than the last
     // version handed out, else nothing. The title is the file's first line, trimmed; an empty
     // one becomes staticText. The version counts as handed out whatever the read yields.
+    // With retries on, the pending title when there is no newer version.
     std::optional<wxString> CheckForNewTitle(const wxString& staticText);
 
 private:
+    std::optional<wxString> ReadNewTitle(const wxString& staticText);
+
     wxString m_path;
     wxDateTime m_lastChange;
+    bool m_retryUntilSent = false;
+    std::optional<wxString> m_pending;
 };

@@ -31,6 +31,16 @@ long ToStoredIndex(const std::optional<EncoderProtocol>& protocol)
 {
     return protocol ? ToChoiceIndex(*protocol) : -1;
 }
+
+// An unknown character set name keeps the default.
+void ReadStartOptions(wxConfigBase& config, Settings& settings)
+{
+    wxString charset;
+    if (config.Read("charset", &charset))
+        settings.charset = CharsetFromName(charset).value_or(settings.charset);
+    ReadKey(config, "nowplaying", settings.nowPlaying);
+    ReadKey(config, "unattended", settings.unattended);
+}
 }
 
 Settings ReadSettings(wxConfigBase& config)
@@ -52,6 +62,7 @@ Settings ReadSettings(wxConfigBase& config)
     settings.protocol = ProtocolFromChoiceIndex(protocol);
     if (config.Read("lang", &language))
         settings.language = language;
+    ReadStartOptions(config, settings);
     return settings;
 }
 

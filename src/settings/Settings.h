@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include "encoder/EncoderProtocol.h"
+#include "encoder/RdsCharset.h"
 #include "encoder/RdsDelay.h"
 
 // Every key the program stores at the root of Telvio.conf, with its value on a first start.
@@ -23,6 +24,9 @@ struct Settings
     wxString comPort;                                          // "comPort"
     std::optional<EncoderProtocol> protocol = EncoderProtocol::PcsElectronics;  // "protocol"
     std::optional<long> language;  // "lang": the toolkit's language identifier; none: English
+    TextCharset charset = TextCharset::Latin1;  // "charset": "latin1" or "rds"
+    wxString nowPlaying;  // "nowplaying": the now-playing file; empty: the host's CurrentSong.txt
+    bool unattended = false;  // "unattended": monitor send failures logged and retried, no box
 };
 
 // Reads every key; a missing or unreadable key keeps its default. Strings come back with
@@ -30,8 +34,9 @@ struct Settings
 Settings ReadSettings(wxConfigBase& config);
 
 // Writes the nine keys of the window's entries into the store, in memory; FlushSettings puts
-// them on disk. "lang" is left alone: only the Language menu changes it (WriteLanguage). False
-// when the store refused a key.
+// them on disk. "lang" is left alone: only the Language menu changes it (WriteLanguage), and so
+// are "charset", "nowplaying" and "unattended", which only the file sets: the store keeps them
+// as it read them, and keeps them absent when absent. False when the store refused a key.
 bool WriteSettings(wxConfigBase& config, const Settings& settings);
 
 // Stores "lang" in memory; false when the store refused it.

@@ -47,6 +47,9 @@ private:
     wxMenu* CreateLanguageMenu();
     void LoadSettings();
 
+    // SendRds without the message box: the caller reports the outcome.
+    SendOutcome TransmitRds(const wxString& ps, const wxString& rt, bool split);
+    // One transmission in each protocol, with the controls' port, delay and PS mode.
     SendOutcome SendPira(const wxString& ps, const wxString& rt, bool split);
     SendOutcome SendPcsElectronics(const wxString& ps, const wxString& rt, bool split);
     // Hands the port box, the delay choice and the PS mode to the link before a send.
@@ -74,6 +77,7 @@ private:
     wxTimer m_timer;
     EncoderLink m_link;         // port, protocol, delay, PS mode and PIRA cache
     NowPlayingMonitor m_monitor;  // the now-playing file and the last change sent
+    wxString m_lastFailureLogged;  // unattended: a failure repeated at each tick is logged once
     bool m_connected;
     TaskBarIcon m_taskBarIcon;
     wxArrayInt m_languageIds;

@@ -10,11 +10,16 @@ void MainFrame::OnHelpContents(wxCommandEvent&)
 
 void MainFrame::OnAbout(wxCommandEvent&)
 {
+    const wxString charset = m_link.GetCharset() == TextCharset::Rds
+                                 ? wxGetTranslation("the RDS table (rds)")
+                                 : wxGetTranslation("ISO-8859-1 (latin1)");
     wxMessageBox(wxGetTranslation("Telvio 1.1\n"
                                   "Written for the radio engineers who keep stations on air.\n"
                                   "\n"
                                   "\n"
-                                  "Made by Melvank."),
+                                  "Made by Melvank.") +
+                     "\n\n" +
+                     wxString::Format(wxGetTranslation("Texts go to the encoder in %s."), charset),
                  wxTheApp->GetAppName(), wxOK | wxICON_INFORMATION);
 }
 

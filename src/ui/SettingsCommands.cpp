@@ -1,5 +1,6 @@
 #include <wx/combobox.h>
 
+#include "app/App.h"
 #include "platform/HostLookup.h"
 #include "ui/MainFrame.h"
 #include "settings/Settings.h"
@@ -16,11 +17,19 @@ void SelectIndex(wxChoice* choice, long index)
 
 void MainFrame::LoadSettings()
 {
-    const Settings settings = ReadSettings(*wxConfigBase::Get());
+    // The command line's values count for this run only: the store keeps what it read.
+    const Settings settings =
+        ApplyCommandLine(ReadSettings(*wxConfigBase::Get()), wxGetApp().GetCommandLine());
+    m_link.SetCharset(settings.charset);
+    m_monitor.SetRetryUntilSent(settings.unattended);
 
     // A host that records no readable working directory still gets the file name: the path
     // then points at the root folder, where the monitor polls in vain.
-    if (IsHostInstalled())
+    if (!settings.nowPlaying.empty())
+    {
+        m_monitor.SetPath(settings.nowPlaying);
+    }
+    else if (IsHostInstalled())
     {
         wxString workingDir;
         ReadHostWorkingDir(workingDir);

@@ -203,6 +203,7 @@ TEST_P(SongFileTest, FirstTickSendsTheTrimmedFirstLine)
 const FileCase kFileCases[] = {
     {"SurroundingSpacesAndTabs", " \t Song  A \t \r\nB", "Station", "Song  A"},
     {"HighBytesKept", "Caf\xE9 \xFF\n", "Station", "Caf\xE9 \xFF"},
+    {"Utf8ReadAsUtf8", "Canci\xC3\xB3n\n", "Station", "Canci\xF3n"},
     {"BlankFirstLineSendsStaticText", "\nSong B\n", " Station", " Station"},
 };
 

@@ -321,7 +321,7 @@ TEST_F(MainWindowTest, GroupsLineUp)
 
 // ---- menu commands ----
 
-TEST_F(MainWindowTest, AboutNamesTheProgramAndItsMaker)
+TEST_F(MainWindowTest, AboutNamesTheProgramItsMakerAndTheCharacterSet)
 {
     ShownMessage shown;
     wxTEST_DIALOG(ChooseMenu(m_frame, wxID_ABOUT), ExpectMessageBox(shown, wxID_OK));
@@ -333,12 +333,14 @@ TEST_F(MainWindowTest, AboutNamesTheProgramAndItsMaker)
     EXPECT_FALSE(shown.style & (wxCANCEL | wxYES_NO));
 
     const wxArrayString lines = wxSplit(shown.message, '\n', '\0');
-    ASSERT_EQ(5u, lines.size());
+    ASSERT_EQ(7u, lines.size());
     EXPECT_EQ("Telvio 1.1", lines[0]);
     EXPECT_FALSE(lines[1].empty());
     EXPECT_EQ("", lines[2]);
     EXPECT_EQ("", lines[3]);
     EXPECT_NE(wxNOT_FOUND, lines[4].Find("Melvank"));
+    EXPECT_EQ("", lines[5]);
+    EXPECT_EQ("Texts go to the encoder in ISO-8859-1 (latin1).", lines[6]);
 }
 
 TEST_F(MainWindowTest, ExitDestroysTheWindowAndSavesNothing)

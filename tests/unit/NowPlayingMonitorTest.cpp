@@ -88,7 +88,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, TitleOfTheFile, testing::Values(
     FileCase{"SurroundingSpacesAndTabs", " \t Song  A \t \r\nB", "Station", "Song  A"},
     FileCase{"VerticalTabAndFormFeed", "\v\fSong A\f\v\n", "Station", "Song A"},
     FileCase{"NoBreakSpaceIsNoWhiteSpace", "\xA0Song A\xA0\n", "Station", "\xA0Song A\xA0"},
-    FileCase{"ByteOrderMarkKept", "\xEF\xBB\xBFSong A\r\n", "Station", "\xEF\xBB\xBFSong A"},
+    // A UTF-8 line is read as UTF-8; its byte-order mark is no text.
+    FileCase{"Utf8ByteOrderMarkDropped", "\xEF\xBB\xBFSong A\r\n", "Station", "Song A"},
+    FileCase{"Utf8ReadAsUtf8", "Canci\xC3\xB3n\n", "Station", "Canci\xF3n"},
     FileCase{"HighBytesKept", "Caf\xE9 \xFF\xC3\xA9\n", "Station", "Caf\xE9 \xFF\xC3\xA9"},
     FileCase{"EmptyFileGivesStaticTextUntrimmed", "", "  Station  ", "  Station  "},
     FileCase{"BlankFirstLineGivesStaticText", "\nSong B\n", " Station", " Station"},

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <optional>
+
+#include <wx/cmdline.h>
+#include <wx/string.h>
+
+#include "encoder/RdsCharset.h"
+#include "settings/Settings.h"
+
+// The exit status of a command line the program refuses (an unknown option, a bad value).
+constexpr int kBadCommandLineStatus = 2;
+
+// What the command line sets for this run only; it wins over Telvio.conf and is never saved.
+struct CommandLineOptions
+{
+    std::optional<TextCharset> charset;   // --charset=latin1|rds
+    std::optional<wxString> nowPlaying;   // --now-playing=FILE
+    bool unattended = false;              // --unattended
+};
+
+// What the program does with a parsed command line.
+enum class CommandLineAction
+{
+    Start,        // open the window with the options read
+    ShowVersion,  // print VersionText() and end
+    Refuse,       // print the error and end with kBadCommandLineStatus
+};
+
+// The options and switches, with their help texts, for the toolkit's parser.
+void DescribeCommandLine(wxCmdLineParser& parser);
+
+// Reads a command line the parser accepted, checking the values it cannot check itself; on
+// Refuse, error holds the message for standard error.
+CommandLineAction ReadCommandLine(const wxCmdLineParser& parser, CommandLineOptions& options,
+                                  wxString& error);
+
+// The settings of this run: the stored ones with the command line's on top.
+Settings ApplyCommandLine(Settings settings, const CommandLineOptions& options);
+
+// "Telvio 1.1": the name and the version the program was built as.
+wxString VersionText();

@@ -1,0 +1,188 @@
+// Unattended operation: a failed automatic send says so in the status bar and the system log,
+// with no box, and the title goes out at a later tick once the port is free. The port is a
+// pseudo-terminal held by a second exclusive opener, as another program would hold it.
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <wx/combobox.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
+
+#include "platform/Pause.h"
+#include "platform/SerialPort.h"
+#include "support/GuiTestSupport.h"
+#include "support/PtyPair.h"
+
+namespace
+{
+constexpr int kQuietMs = 150;
+const char s_couldNotOpen[] =
+    "the serial port could not be opened: it is missing or held by another program";
+
+void NoPause(unsigned long)
+{
+}
+
+std::string WithoutModeLines(std::string bytes)
+{
+    while (bytes.rfind("LABPER=", 0) == 0 || bytes.rfind("DPS1MOD=", 0) == 0)
+        bytes.erase(0, bytes.find('\r') + 1);
+    return bytes;
+}
+
+// The window with its now-playing file named in Telvio.conf (no host installed), the port on
+// a pseudo-terminal, PIRA, and the song going to the PS.
+class UnattendedTest : public GuiTest
+{
+protected:
+    void StartWindow(const std::string& extraSettings)
+    {
+        ASSERT_TRUE(m_pty.IsOpen());
+        m_previousPause = SetPauseFunction(NoPause);
+        m_songFile = m_home + "/nowplaying.txt";
+        wxFileName::Mkdir(m_configHome, 0700, wxPATH_MKDIR_FULL);
+        wxFFile(m_configHome + "/Telvio.conf", "w")
+            .Write("nowplaying=" + m_songFile + "\n" + extraSettings);
+
+        m_frame = CreateMainFrame(false);
+        ASSERT_EQ(MainFrameTestAccess::Monitor(*m_frame).GetPath(), m_songFile);
+        wxDynamicCast(m_frame->FindWindow(ID_COM_PORT), wxComboBox)->SetValue(m_pty.SlavePath());
+        wxDynamicCast(m_frame->FindWindow(ID_PROTOCOL), wxChoice)->SetSelection(1);
+        wxDynamicCast(m_frame->FindWindow(ID_SEND_CURRENT), wxCheckBox)->SetValue(true);
+        wxDynamicCast(m_frame->FindWindow(ID_SEND_TO_PS), wxRadioButton)->SetValue(true);
+        wxDynamicCast(m_frame->FindWindow(ID_RT_TEXT), wxTextCtrl)->SetValue("On air");
+    }
+
+    void TearDown() override
+    {
+        if (m_previousPause)
+            SetPauseFunction(m_previousPause);
+        GuiTest::TearDown();
+    }
+
+    void WriteSong(const std::string& bytes, long long seconds)
+    {
+        {
+            wxFFile file(m_songFile, "wb");
+            ASSERT_TRUE(file.IsOpened());
+            file.Write(bytes.data(), bytes.size());
+        }
+        const timespec times[2] = {{1700000000 + seconds, 0}, {1700000000 + seconds, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, m_songFile.fn_str(), times, 0), 0);
+    }
+
+    // One tick; what it sent, with the once-per-run mode lines taken off.
+    std::string Tick()
+    {
+        MainFrameTestAccess::Tick(*m_frame);
+        return WithoutModeLines(m_pty.ReadAvailable(kQuietMs));
+    }
+
+    // One tick with standard error captured: what it sent and what it logged.
+    std::string TickLogged(std::string& logged)
+    {
+        ::testing::internal::CaptureStderr();
+        const std::string sent = Tick();
+        logged = ::testing::internal::GetCapturedStderr();
+        return sent;
+    }
+
+    wxString Status() const { return m_frame->GetStatusBar()->GetStatusText(0); }
+
+    PtyPair m_pty;
+    PauseFunction m_previousPause = nullptr;
+    wxString m_songFile;
+    MainFrame* m_frame = nullptr;
+};
+
+TEST_F(UnattendedTest, HeldPortGivesAStatusAndALogLineAndTheTitleGoesOutOnceFree)
+{
+    StartWindow("unattended=1\n");
+    WriteSong("Canci\xC3\xB3n\n", 0);
+
+    {
+        SerialPort holder;
+        ASSERT_TRUE(holder.Open(m_pty.SlavePath()));
+        // No box: the test's dialog hook fails the test on any box that opens.
+        for (int tick = 0; tick < 2; ++tick)
+        {
+            std::string logged;
+            const wxString before = wxDateTime::Now().FormatTime();
+            EXPECT_EQ(TickLogged(logged), "");
+            const wxString after = wxDateTime::Now().FormatTime();
+            const wxString status = Status();
+            EXPECT_TRUE(status == "Send failed at " + before + ": " + s_couldNotOpen ||
+                        status == "Send failed at " + after + ": " + s_couldNotOpen)
+                << status;
+            if (tick == 0)
+            {
+                EXPECT_NE(logged.find("telvio"), std::string::npos) << logged;
+                EXPECT_NE(logged.find(std::string("Send failed: ") + s_couldNotOpen),
+                          std::string::npos)
+                    << logged;
+                EXPECT_NE(logged.find("\"Canci\xC3\xB3n\" will be sent again"),
+                          std::string::npos)
+                    << logged;
+            }
+            else
+            {
+                EXPECT_EQ(logged, "") << "the same failure is logged once";
+            }
+        }
+    }
+
+    EXPECT_EQ(Tick(), "DPS1=Canci\xF3n\rRT1=On air\r");
+    EXPECT_TRUE(Status().StartsWith("Last Update at ")) << Status();
+    // Sent once: the next ticks have nothing to do until the file changes.
+    EXPECT_EQ(Tick(), "");
+    WriteSong("Next\n", 1);
+    EXPECT_EQ(Tick(), "DPS1=Next\rRT1=On air\r");
+}
+
+TEST_F(UnattendedTest, NewerTitleReplacesOneThatHasNotGoneOutYet)
+{
+    StartWindow("unattended=1\n");
+    WriteSong("First\n", 0);
+    {
+        SerialPort holder;
+        ASSERT_TRUE(holder.Open(m_pty.SlavePath()));
+        std::string logged;
+        EXPECT_EQ(TickLogged(logged), "");
+        WriteSong("Second\n", 1);
+        EXPECT_EQ(TickLogged(logged), "");
+    }
+    EXPECT_EQ(Tick(), "DPS1=Second\rRT1=On air\r");
+    EXPECT_EQ(Tick(), "");
+}
+
+TEST_F(UnattendedTest, OperatorSendsKeepTheirBox)
+{
+    StartWindow("unattended=1\n");
+    SerialPort holder;
+    ASSERT_TRUE(holder.Open(m_pty.SlavePath()));
+
+    ShownMessage shown;
+    wxTEST_DIALOG(m_frame->SendRds("PS", "RT", true), ExpectMessageBox(shown, wxID_OK));
+    EXPECT_TRUE(shown.shown);
+    EXPECT_EQ(shown.message, "Could not configure the serial port");
+}
+
+TEST_F(UnattendedTest, OffTheFailedSendOpensTheBoxAndIsNotRetried)
+{
+    StartWindow("");
+    WriteSong("Song A\n", 0);
+    {
+        SerialPort holder;
+        ASSERT_TRUE(holder.Open(m_pty.SlavePath()));
+        ShownMessage shown;
+        wxTEST_DIALOG(MainFrameTestAccess::Tick(*m_frame), ExpectMessageBox(shown, wxID_OK));
+        EXPECT_TRUE(shown.shown);
+        EXPECT_EQ(shown.message, "Could not configure the serial port");
+        EXPECT_TRUE(Status().StartsWith("Send failed at ")) << Status();
+        EXPECT_EQ(Status().find(": "), wxString::npos) << "no reason without the mode";
+    }
+    EXPECT_EQ(Tick(), "");
+}
+}
