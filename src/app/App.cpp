@@ -36,7 +36,8 @@ bool App::OnInit()
     if (!IsHostInstalled())
     {
         wxMessageBox(wxGetTranslation("Aircue is not installed or it is installed incorrectly.\n"
-                                      "Please, install it before using this program."));
+                                      "Please, install it before using this program."),
+                     "Message");
         return false;
     }
 
