@@ -66,6 +66,13 @@ void PtyPair::CloseMaster()
     m_master = -1;
 }
 
+void PtyPair::CloseSlave()
+{
+    if (m_slave >= 0)
+        close(m_slave);
+    m_slave = -1;
+}
+
 std::string PtyPair::ReadAvailable(int timeoutMs)
 {
     std::string received;

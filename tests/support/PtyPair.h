@@ -43,6 +43,9 @@ public:
     int MasterFd() const { return m_master; }
     // The encoder going away: the slave's next write fails as after an unplug.
     void CloseMaster();
+    // Lets go of the pair's own slave, for a test in which no other process of the test may
+    // hold the port (a port refuses a device that another process has open).
+    void CloseSlave();
 
     // Everything that arrives until the line stays quiet for timeoutMs.
     std::string ReadAvailable(int timeoutMs);
