@@ -124,7 +124,8 @@ bool App::OnInit()
     if (!IsHostInstalled() && FindNamedNowPlayingFile().empty())
     {
         wxMessageBox(wxGetTranslation("Aircue is not installed or it is installed incorrectly.\n"
-                                      "Please, install it before using this program."));
+                                      "Please, install it before using this program."),
+                     "Message");
         return false;
     }
 

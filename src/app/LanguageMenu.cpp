@@ -5,6 +5,7 @@
 #include "app/LanguageList.h"
 #include "ui/MainFrame.h"
 #include "settings/Settings.h"
+#include "ui/SettingsSaveError.h"
 
 wxMenu* MainFrame::CreateLanguageMenu()
 {
@@ -31,9 +32,15 @@ void MainFrame::OnLanguage(wxCommandEvent& event)
     if (index >= m_languageIds.size())
         return;
 
-    // Stored at once: the choice holds for the next start whatever the answer below.
-    WriteLanguage(*wxConfigBase::Get(), m_languageIds[index]);
-    FlushSettings(*wxConfigBase::Get());
+    // Stored at once: the choice holds for the next start whatever the answer below. A choice
+    // that could not be stored would not hold, so there is nothing to quit for.
+    wxConfigBase& config = *wxConfigBase::Get();
+    const bool written = WriteLanguage(config, m_languageIds[index]);
+    if (!FlushSettings(config) || !written)
+    {
+        ShowSettingsNotSaved();
+        return;
+    }
 
     const int answer = wxMessageBox(
         wxGetTranslation("The change of language will take effect the next time you start the "

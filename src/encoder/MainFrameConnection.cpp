@@ -11,6 +11,13 @@ void ShowPortNotOpened()
 }
 }
 
+// A click from assistive technology or automation is no input event, so no idle event follows
+// to bring the buttons and boxes up to date: they are refreshed here instead.
+void MainFrame::RefreshControlStates()
+{
+    UpdateWindowUI(wxUPDATE_UI_RECURSE);
+}
+
 bool MainFrame::CanOpenPort()
 {
     m_link.SetPortName(m_comPort->GetValue());
@@ -24,6 +31,7 @@ void MainFrame::OnConnect(wxCommandEvent&)
         SetStatusText(wxGetTranslation("Disconnected"), 0);
         m_timer.Stop();
         m_connected = false;
+        RefreshControlStates();
         return;
     }
 
@@ -41,6 +49,7 @@ void MainFrame::OnConnect(wxCommandEvent&)
     m_monitor.Reset();
     m_timer.Start(kNowPlayingPollMs, wxTIMER_CONTINUOUS);
     SetStatusText(wxGetTranslation("Connected"), 0);
+    RefreshControlStates();
 }
 
 void MainFrame::OnTestConnection(wxCommandEvent&)

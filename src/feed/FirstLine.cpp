@@ -1,8 +1,10 @@
 #include "feed/FirstLine.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 std::string ReadFirstLineBytes(const wxString& path)
@@ -12,20 +14,25 @@ std::string ReadFirstLineBytes(const wxString& path)
     if (!name.data())
         return line;
 
-    // Opened without waiting, so a pipe that nobody writes to reads as empty instead of
-    // blocking the window; reads then block as usual.
-    const int fd = open(name.data(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    // Opened without waiting, so a pipe does not hold up the open; only a regular file is read
+    // at all, since a pipe, a device or a socket can make any later read wait for good.
+    const int fd = open(name.data(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return line;
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags != -1)
-        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-
-    // read(), not stdio: fread waits to fill its whole buffer, which on a pipe may never come.
-    char buffer[4096];
-    for (;;)
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
     {
-        const ssize_t count = read(fd, buffer, sizeof buffer);
+        close(fd);
+        return line;
+    }
+
+    // read(), not stdio: only as far as the line end, and never past the limit, so a file
+    // without any line end costs no more than the limit.
+    char buffer[4096];
+    while (line.size() < kFirstLineLimit)
+    {
+        const std::size_t wanted = std::min(sizeof buffer, kFirstLineLimit - line.size());
+        const ssize_t count = read(fd, buffer, wanted);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)

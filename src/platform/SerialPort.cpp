@@ -1,5 +1,6 @@
 #include "platform/SerialPort.h"
 
+#include "platform/PortOpeners.h"
 #include "platform/SerialLineSpeed.h"
 
 #include <cctype>
@@ -9,6 +10,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -94,11 +96,22 @@ bool SerialPort::Open(const std::string& portName)
         close(fd);
         return false;
     }
+    // A terminal program that neither locks nor sets TIOCEXCL shows only in the process table
+    // or through its UUCP lock file.
+    struct stat info;
+    if (fstat(fd, &info) == 0 && S_ISCHR(info.st_mode) &&
+        (IsDeviceOpenElsewhere(info.st_rdev) || !m_lock.Acquire(device)))
+    {
+        close(fd);
+        return false;
+    }
+
     bool exclusive = false;
     if (ioctl(fd, TIOCEXCL) == 0)
         exclusive = true;
     else if (errno != ENOTTY)
     {
+        m_lock.Release();
         close(fd);
         return false;
     }
@@ -242,6 +255,7 @@ PortWriteStatus SerialPort::Close()
             tcflush(m_fd, TCOFLUSH);
     }
     ReleaseDevice(m_fd, m_exclusive);
+    m_lock.Release();
     m_fd = -1;
     m_exclusive = false;
     m_configured = false;

@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/UucpLock.h"
+
 // The device path that a port-box text names: "COMn" (any case, n >= 1) is /dev/ttyS{n-1}, a
 // text starting with '/' is a path already, any other text is a name under /dev. An empty
 // text names nothing and maps to an empty path.
@@ -27,7 +29,9 @@ public:
     SerialPort& operator=(const SerialPort&) = delete;
 
     // Opens the device that the port-box text names, exclusively: a second opener fails, this
-    // process and root included. False when the device is missing, held or cannot be opened.
+    // process and root included. A device that another process has open in any way, or whose
+    // UUCP lock file a live process holds, is refused; while open, this port holds that lock
+    // file itself. False when the device is missing, held or cannot be opened.
     bool Open(const std::string& portName);
     bool IsOpen() const { return m_fd >= 0; }
 
@@ -55,6 +59,7 @@ private:
     PortWriteStatus DrainOutput();
 
     int m_fd = -1;
+    UucpLock m_lock;
     bool m_exclusive = false;   // this open set TIOCEXCL and must clear it again
     bool m_configured = false;  // the line took its settings, so bytes may go out
 };

@@ -28,6 +28,7 @@ public:
 
     // True when the port named in the port box can be opened exclusively right now.
     bool CanOpenPort();
+    void RefreshControlStates();
 
 private:
     void OnTimer(wxTimerEvent& event);

@@ -3,6 +3,7 @@
 #include "app/App.h"
 #include "platform/HostLookup.h"
 #include "ui/MainFrame.h"
+#include "ui/SettingsSaveError.h"
 #include "settings/Settings.h"
 
 namespace
@@ -70,9 +71,7 @@ void MainFrame::OnSaveSettings(wxCommandEvent&)
     const bool written = WriteSettings(config, settings);
     if (!FlushSettings(config) || !written)
     {
-        wxMessageBox(wxGetTranslation("The settings could not be saved. Check that the "
-                                      "configuration folder can be written to."),
-                     "Telvio", wxOK | wxICON_ERROR);
+        ShowSettingsNotSaved();
         return;
     }
     wxMessageBox(wxGetTranslation("Configuration saved"), "Telvio", wxOK | wxICON_INFORMATION);

@@ -59,6 +59,20 @@ PtyPair::~PtyPair()
         close(m_master);
 }
 
+void PtyPair::CloseMaster()
+{
+    if (m_master >= 0)
+        close(m_master);
+    m_master = -1;
+}
+
+void PtyPair::CloseSlave()
+{
+    if (m_slave >= 0)
+        close(m_slave);
+    m_slave = -1;
+}
+
 std::string PtyPair::ReadAvailable(int timeoutMs)
 {
     std::string received;

@@ -39,6 +39,13 @@ public:
     bool IsOpen() const { return m_master >= 0 && m_slave >= 0; }
     const std::string& SlavePath() const { return m_slavePath; }
     int SlaveFd() const { return m_slave; }
+    // The encoder's side: a test writes to it what the encoder would send back.
+    int MasterFd() const { return m_master; }
+    // The encoder going away: the slave's next write fails as after an unplug.
+    void CloseMaster();
+    // Lets go of the pair's own slave, for a test in which no other process of the test may
+    // hold the port (a port refuses a device that another process has open).
+    void CloseSlave();
 
     // Everything that arrives until the line stays quiet for timeoutMs.
     std::string ReadAvailable(int timeoutMs);

@@ -109,25 +109,6 @@ TEST_F(FirstLineFileTest, NothingToReadGivesAnEmptyLine)
     }
 }
 
-// A reader that wanted the whole stream would wait for ever here: the pipe keeps a writer and
-// never ends. The guard only turns such a hang into a failure.
-TEST_F(FirstLineFileTest, StopsAtTheLineEndOfAStreamThatNeverEnds)
-{
-    const std::string path = m_dir + "/song.fifo";
-    ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
-    const int writer = open(path.c_str(), O_RDWR | O_CLOEXEC);
-    ASSERT_GE(writer, 0);
-    const std::string start = "Song A\nmore to come";
-    ASSERT_EQ(write(writer, start.data(), start.size()), static_cast<ssize_t>(start.size()));
-
-    std::future<std::string> line =
-        std::async(std::launch::async, [&path] { return ReadFirstLineBytes(path); });
-    const bool finished = line.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
-    close(writer);  // lets a hung reader see the end
-    EXPECT_TRUE(finished) << "the read went on past the first line end";
-    EXPECT_EQ(line.get(), "Song A");
-}
-
 TEST_F(FirstLineFileTest, PipeWithoutWriterReadsAsEmpty)
 {
     const std::string path = m_dir + "/song.fifo";

@@ -309,6 +309,9 @@ TEST_P(SerialPortHeldElsewhere, OpenFailsUntilTheHolderLetsGo)
     int release[2];
     ASSERT_EQ(0, pipe(ready));
     ASSERT_EQ(0, pipe(release));
+    // The child is to be the only other holder, so this process's own slave must go.
+    if (GetParam() == HoldBy::SerialPortOpen)
+        m_pty.CloseSlave();
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0)

@@ -21,9 +21,8 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-// How often an exclusive flag is rechecked while a sender holds the port; the close watch
-// usually reports the close first.
-constexpr int s_exclusiveCheckMs = 20;
+// How often a hung-up master is tried again when the slave's opens cannot be watched.
+constexpr int s_hangupCheckMs = 20;
 
 volatile std::sig_atomic_t s_stopSignal = 0;
 
@@ -142,7 +141,7 @@ int Run(PseudoTerminal& pty, const Options& options, const sigset_t& waitMask)
 {
     StreamDecoder decoder;
     std::optional<Clock::time_point> quietDeadline;
-    bool exclusiveHeld = false;
+    bool hungUp = false;  // no sender has the slave open: the master reads EIO until one does
 
     while (!s_stopSignal)
     {
@@ -152,12 +151,17 @@ int Run(PseudoTerminal& pty, const Options& options, const sigset_t& waitMask)
             const auto left = std::chrono::ceil<std::chrono::milliseconds>(*quietDeadline - Clock::now()).count();
             timeoutMs = static_cast<int>(left < 0 ? 0 : left);
         }
-        if (exclusiveHeld && (timeoutMs < 0 || timeoutMs > s_exclusiveCheckMs))
-            timeoutMs = s_exclusiveCheckMs;
+        // A hung-up master polls as ready at once: wait for the slave's next open instead, or
+        // look again shortly when opens cannot be watched.
+        if (hungUp && pty.CloseWatchFd() < 0 && (timeoutMs < 0 || timeoutMs > s_hangupCheckMs))
+            timeoutMs = s_hangupCheckMs;
 
         pollfd fds[2] = {{pty.MasterFd(), POLLIN, 0}, {pty.CloseWatchFd(), POLLIN, 0}};
         timespec timeout{timeoutMs / 1000, (timeoutMs % 1000) * 1000000L};
-        const int ready = ppoll(fds, pty.CloseWatchFd() >= 0 ? 2 : 1, timeoutMs < 0 ? nullptr : &timeout, &waitMask);
+        const bool watchOnly = hungUp && pty.CloseWatchFd() >= 0;
+        const int ready = watchOnly ? ppoll(&fds[1], 1, timeoutMs < 0 ? nullptr : &timeout, &waitMask)
+                                    : hungUp ? ppoll(nullptr, 0, &timeout, &waitMask)
+                                             : ppoll(fds, pty.CloseWatchFd() >= 0 ? 2 : 1, timeoutMs < 0 ? nullptr : &timeout, &waitMask);
         if (ready < 0 && errno != EINTR)
         {
             std::fprintf(stderr, "telvio-encoder-sim: poll failed: %s\n", std::strerror(errno));
@@ -167,9 +171,14 @@ int Run(PseudoTerminal& pty, const Options& options, const sigset_t& waitMask)
             break;
 
         if (ready > 0 && (fds[1].revents & POLLIN))
+        {
             pty.DrainCloseEvents();
+            hungUp = false;
+        }
+        if (hungUp && pty.CloseWatchFd() < 0)
+            hungUp = false;  // no watch: simply try the master again
 
-        if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
+        if (!watchOnly && ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)))
         {
             unsigned char buffer[4096];
             const ssize_t count = read(pty.MasterFd(), buffer, sizeof buffer);
@@ -180,7 +189,10 @@ int Run(PseudoTerminal& pty, const Options& options, const sigset_t& waitMask)
                 quietDeadline = Clock::now() + std::chrono::milliseconds(options.quietGapMs);
             }
             else if (count < 0 && errno != EAGAIN && errno != EINTR)
-                usleep(10000); // EIO without a slave open; cannot happen while the sim holds one
+            {
+                hungUp = true; // EIO: no sender has the slave open
+                pty.ClearStaleExclusivity();
+            }
         }
 
         if (quietDeadline && Clock::now() >= *quietDeadline)
@@ -189,7 +201,6 @@ int Run(PseudoTerminal& pty, const Options& options, const sigset_t& waitMask)
                 return 0;
             quietDeadline.reset();
         }
-        exclusiveHeld = pty.ReleaseStaleExclusivity();
     }
     PrintLines(decoder.Flush());
     return 0;

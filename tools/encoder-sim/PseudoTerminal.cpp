@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -12,7 +11,7 @@
 
 PseudoTerminal::~PseudoTerminal()
 {
-    for (const int fd : {m_closeWatch, m_slave, m_master})
+    for (const int fd : {m_closeWatch, m_master})
         if (fd >= 0)
             close(fd);
 }
@@ -29,14 +28,6 @@ bool PseudoTerminal::Open(std::string& error)
     }
     m_slavePath = path;
 
-    // Opened before any sender can set TIOCEXCL, which only refuses later opens.
-    m_slave = open(path, O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (m_slave < 0)
-    {
-        error = "cannot open " + m_slavePath + ": " + std::strerror(errno);
-        return false;
-    }
-
     // Raw from the start, so nothing is echoed or translated before a sender sets the line.
     struct termios tio{};
     if (tcgetattr(m_master, &tio) == 0)
@@ -47,7 +38,7 @@ bool PseudoTerminal::Open(std::string& error)
     fcntl(m_master, F_SETFL, fcntl(m_master, F_GETFL) | O_NONBLOCK);
 
     m_closeWatch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (m_closeWatch >= 0 && inotify_add_watch(m_closeWatch, path, IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0)
+    if (m_closeWatch >= 0 && inotify_add_watch(m_closeWatch, path, IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0)
     {
         close(m_closeWatch);
         m_closeWatch = -1;
@@ -63,17 +54,15 @@ void PseudoTerminal::DrainCloseEvents()
     }
 }
 
-bool PseudoTerminal::ReleaseStaleExclusivity()
+void PseudoTerminal::ClearStaleExclusivity()
 {
-    int exclusive = 0;
-    if (ioctl(m_slave, TIOCGEXCL, &exclusive) != 0 || !exclusive)
-        return false;
-    // The sender takes its flock before TIOCEXCL and holds it until its close, so with the flag
-    // set, a free flock means the sender has gone. Checked again later when the lock is still
-    // held: a close is reported to the watch before the kernel drops the closer's flock.
-    if (flock(m_slave, LOCK_EX | LOCK_NB) != 0)
-        return true;
-    ioctl(m_slave, TIOCNXCL);
-    flock(m_slave, LOCK_UN);
-    return false;
+    // No sender holds the slave now, so a brief open of our own is seen by no one; its own
+    // open and close events are dropped at once.
+    const int fd = open(m_slavePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0)
+    {
+        ioctl(fd, TIOCNXCL);
+        close(fd);
+    }
+    DrainCloseEvents();
 }

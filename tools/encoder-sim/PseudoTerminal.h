@@ -5,11 +5,10 @@
 // The simulated encoder's end of a serial line: a pty master read in raw mode, and the slave
 // path that a sender opens as its port.
 //
-// The sim holds a slave descriptor of its own for its whole life, so that the master never
-// sees EIO while the sender has closed the port between sends. The sender opens the port with
-// flock and TIOCEXCL. On a pty the slave outlives the sender's close while the master is open,
-// and with it the exclusive flag, which would refuse the sender's next open (unless it is
-// root). ReleaseStaleExclusivity clears that flag once no one holds the port's flock.
+// The sim holds the master only: a sender refuses a port that any other process has open, the
+// slave included. While no sender has the slave open the master reads EIO; the pty itself
+// lives on as long as the master does, and the watch tells when a sender opens or closes it.
+// Bytes a sender wrote before its close can still be read after it.
 class PseudoTerminal
 {
 public:
@@ -24,17 +23,16 @@ public:
     int MasterFd() const { return m_master; }
     const std::string& SlavePath() const { return m_slavePath; }
 
-    // Readable when someone closed the slave; -1 when closes cannot be watched (then poll).
+    // Readable when someone opened or closed the slave; -1 when that cannot be watched.
     int CloseWatchFd() const { return m_closeWatch; }
     void DrainCloseEvents();
 
-    // Clears an exclusive flag whose owner has closed the port. True while a sender still
-    // holds the port, so the caller keeps checking.
-    bool ReleaseStaleExclusivity();
+    // A sender that set TIOCEXCL and closed without clearing it would lock out its own next
+    // open (unless root): cleared once the last sender has closed the slave.
+    void ClearStaleExclusivity();
 
 private:
     int m_master = -1;
-    int m_slave = -1;
     int m_closeWatch = -1;
     std::string m_slavePath;
 };
