@@ -1,11 +1,14 @@
 #include "app/App.h"
 
+#include <cstdio>
+
 #include <wx/config.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/stdpaths.h>
 
 #include "app/HelpBookPath.h"
+#include "app/StartupReport.h"
 #include "platform/HelpBook.h"
 #include "platform/HostLookup.h"
 #include "ui/MainFrame.h"
@@ -65,6 +68,13 @@ bool App::OnInit()
     MainFrame* frame = new MainFrame(nullptr, wxID_ANY, "Telvio", wxDefaultPosition,
                                      wxSize(400, 369), wxDEFAULT_FRAME_STYLE);
     frame->Show(true);
+
+    // For checking an installation: what the start found, on standard output.
+    if (argv.GetArguments().Index("--report-startup") != wxNOT_FOUND)
+    {
+        std::fputs(DescribeStartup(m_locale, *frame, *m_help).utf8_str(), stdout);
+        std::fflush(stdout);
+    }
     return true;
 }
 
