@@ -11,7 +11,8 @@ include(GNUInstallDirs)
 set(TELVIO_INSTALL_PROGRAM_DIR "lib/telvio" CACHE STRING
     "Folder under the prefix that holds the executable, its help book and its language packs")
 set(TELVIO_HOMEPAGE "https://github.com/telvio/telvio")
-set(TELVIO_SCREENSHOT_URL "https://raw.githubusercontent.com/telvio/telvio/main/docs/screenshot.png")
+set(TELVIO_SCREENSHOT_URL
+    "https://raw.githubusercontent.com/telvio/telvio/main/docs/screenshot.png")
 set(TELVIO_APPSTREAM_ID "io.github.telvio.Telvio")
 # The sizes of the desktop icon theme drawn by resources/icon/draw-icon.py.
 set(TELVIO_THEME_ICON_SIZES 16 32 48 64 128 256)

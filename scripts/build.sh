@@ -10,5 +10,6 @@ case ${1:-all} in
   all) testing=ON ;;
   *) echo "usage: $0 [program|all]" >&2; exit 2 ;;
 esac
-cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$testing > /dev/null
+cmake -S "$top" -B "$top/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=$testing \
+  > /dev/null
 cmake --build "$top/build" -j"$(nproc)"

@@ -23,12 +23,13 @@ wxString DescribeStartup(const wxLocale& locale, const wxFrame& frame,
         const wxMenuItem* item = frame.GetMenuBar()->FindItem(id);
         if (!item)
             break;
-        report << separator << item->GetItemLabelText() << (item->IsChecked() ? " (checked)" : "");
+        report << separator << item->GetItemLabelText()
+               << (item->IsChecked() ? " (checked)" : "");
         separator = ", ";
     }
     report << "\n";
 
-    report << "help book: " << help.GetBookPath() << (help.HasBook() ? " (loaded)" : " (not loaded)")
-           << "\n";
+    report << "help book: " << help.GetBookPath()
+           << (help.HasBook() ? " (loaded)" : " (not loaded)") << "\n";
     return report;
 }

@@ -3,7 +3,6 @@
 // checked the way the start-up, help and Spanish start tests check the program in the build
 // folder: the window opens, the help book is the one beside the executable (or the language
 // pack's own) and loads, a stored Spanish finds the pack, and F1 opens the book in the viewer.
-#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -65,7 +64,8 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        const int failed = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        const int failed =
+            posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         close(fds[1]);
         m_out = fds[0];
@@ -258,15 +258,18 @@ TEST_P(InstalledProgramStart, FindsItsHelpBookAndLanguagePackBesideTheExecutable
 
     // The window is on the screen, and F1 opens the help viewer at the book's contents page,
     // whose title the viewer shows. (xdotool matches any one condition unless given --all.)
-    const std::string pid = std::to_string(m_program.Pid());
-    ASSERT_TRUE(XdotoolSucceeds({"search", "--all", "--onlyvisible", "--pid", pid, "--name", "^Telvio$"}, 15s))
+    const std::vector<std::string> ofProgram{"search", "--all", "--onlyvisible", "--pid",
+                                             std::to_string(m_program.Pid()), "--name"};
+    auto windowTitled = [&](const std::string& title, std::vector<std::string> then = {}) {
+        std::vector<std::string> args = ofProgram;
+        args.push_back("^" + title + "$");
+        args.insert(args.end(), then.begin(), then.end());
+        return args;
+    };
+    ASSERT_TRUE(XdotoolSucceeds(windowTitled("Telvio"), 15s))
         << "no window titled \"Telvio\" appeared";
-    ASSERT_TRUE(XdotoolSucceeds({"search", "--all", "--onlyvisible", "--pid", pid, "--name", "^Telvio$",
-                                 "windowfocus", "--sync", "key", "F1"},
-                                5s));
-    EXPECT_TRUE(XdotoolSucceeds({"search", "--all", "--onlyvisible", "--pid", pid, "--name",
-                                 std::string("^") + c.viewerTitle + "$"},
-                                15s))
+    ASSERT_TRUE(XdotoolSucceeds(windowTitled("Telvio", {"windowfocus", "--sync", "key", "F1"}), 5s));
+    EXPECT_TRUE(XdotoolSucceeds(windowTitled(c.viewerTitle), 15s))
         << "no help viewer titled \"" << c.viewerTitle << "\" appeared";
 }
 

@@ -73,7 +73,8 @@ changelog_version=$(zcat "$root/usr/share/doc/telvio/changelog.Debian.gz" |
                     dpkg-parsechangelog -l - -S Version)
 [ "$changelog_version" = "$version-$revision" ] ||
   fail "changelog.Debian names $changelog_version, the package is $version-$revision"
-release=$(grep -o -m1 '<release version="[^"]*"' "$root/usr/share/metainfo/$appstream_id.metainfo.xml")
+metainfo="$root/usr/share/metainfo/$appstream_id.metainfo.xml"
+release=$(grep -o -m1 '<release version="[^"]*"' "$metainfo")
 [ "$release" = "<release version=\"$version\"" ] ||
   fail "the metainfo's newest release is $release, not $version"
 
