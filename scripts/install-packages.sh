@@ -1,13 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages that building, running and testing Telvio need, when missing.
+# Installs the Debian 12 packages that Telvio needs, when missing, without recommends.
+# Usage: install-packages.sh [build|package|test]
+#   build    (the default) building and running the program and the simulator
+#   package  also building the Debian package
+#   test     also running every test and benchmark (includes package)
 set -euo pipefail
+set_name=${1:-build}
 
-packages=(
+build=(
   cmake g++ make pkg-config
   libwxgtk3.2-dev wx3.2-i18n gettext
+)
+# dpkg-shlibdeps computes the package's dependencies; CPack finds the binaries with file.
+package=(dpkg-dev file)
+test=(
   libgtest-dev libbenchmark-dev
   xvfb xauth xfonts-base trayer twm xdotool
+  desktop-file-utils appstream man-db groff-base lintian
 )
+
+case $set_name in
+  build) packages=("${build[@]}") ;;
+  package) packages=("${build[@]}" "${package[@]}") ;;
+  test) packages=("${build[@]}" "${package[@]}" "${test[@]}") ;;
+  *) echo "usage: $0 [build|package|test]" >&2; exit 2 ;;
+esac
 
 missing=()
 for package in "${packages[@]}"; do

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and starts Telvio.
+# Installs what is missing, builds the program and the simulator (no tests), and starts Telvio.
 #
 # With a host configuration of your own (Melvank/Aircue.conf in $XDG_CONFIG_HOME or
 # $XDG_CONFIG_DIRS) Telvio starts as it is. Without one it starts in a demo of its own under
@@ -8,8 +8,8 @@
 # files are never touched.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/install-packages.sh"
-"$top/scripts/build.sh"
+"$top/scripts/install-packages.sh" build
+"$top/scripts/build.sh" program
 
 build="$top/build"
 config_home=${XDG_CONFIG_HOME:-$HOME/.config}

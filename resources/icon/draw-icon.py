@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Draws the application icon "aaaaaaaaaa": an FM receiver whose display shows a line of text.
 
-Writes aaaaaaaaaa-16.png, -32.png, -48.png (RGBA, 8 bits per channel) and aaaaaaaaaa.ico
-(each size once at 32 and once at 8 bits per pixel, for the Windows resource) next to this
-script. Standard library only, so the output is the same on every machine.
+Writes aaaaaaaaaa-16.png, -32.png, -48.png, -64.png, -128.png, -256.png (RGBA, 8 bits per
+channel) and aaaaaaaaaa.ico (16, 32 and 48 px, each once at 32 and once at 8 bits per pixel, for
+the Windows resource) next to this script. The program embeds 16 to 48 px; the installed
+desktop icon theme gets every size. Standard library only, so the output is the same on every
+machine.
 
-Each size has its own layout rather than a scaled copy, so edges fall on whole pixels and
-the small sizes stay sharp.
+Each size is drawn at its own resolution, never scaled from another image: the small sizes have
+layouts of their own, and 64 px and up share one layout whose coordinates land on whole pixels
+at each of them, with outlines, display dots and grille holes sized for that size.
 """
 
 import os
@@ -16,6 +19,8 @@ import zlib
 HERE = os.path.dirname(os.path.abspath(__file__))
 NAME = "aaaaaaaaaa"
 SUPERSAMPLE = 8
+# Large sizes have many more pixels and need less help at their edges.
+LARGE_SUPERSAMPLE = 4
 
 OUTLINE = (0x14, 0x1A, 0x21)
 BODY_TOP = (0x4A, 0x5B, 0x6D)
@@ -50,8 +55,9 @@ LARGE_GLYPHS = {
 
 
 class Canvas:
-    def __init__(self, size):
+    def __init__(self, size, supersample=SUPERSAMPLE):
         self.size = size
+        self.supersample = supersample
         self.pixels = [[(0.0, 0.0, 0.0, 0.0)] * size for _ in range(size)]
 
     def blend(self, x, y, colour, coverage):
@@ -69,17 +75,18 @@ class Canvas:
     def fill(self, inside, colour_at, bounds):
         """Fills the shape given by inside(px, py) with anti-aliased edges."""
         x0, y0, x1, y1 = bounds
-        step = 1.0 / SUPERSAMPLE
+        samples = self.supersample
+        step = 1.0 / samples
         for y in range(max(0, int(y0) - 1), min(self.size, int(y1) + 2)):
             for x in range(max(0, int(x0) - 1), min(self.size, int(x1) + 2)):
                 hits = 0
-                for sy in range(SUPERSAMPLE):
+                for sy in range(samples):
                     py = y + (sy + 0.5) * step
-                    for sx in range(SUPERSAMPLE):
+                    for sx in range(samples):
                         if inside(x + (sx + 0.5) * step, py):
                             hits += 1
                 if hits:
-                    self.blend(x, y, colour_at(y + 0.5), hits / SUPERSAMPLE ** 2)
+                    self.blend(x, y, colour_at(y + 0.5), hits / samples ** 2)
 
     def rounded_rect(self, x0, y0, x1, y1, radius, top, bottom=None):
         bottom = bottom or top
@@ -126,6 +133,23 @@ class Canvas:
             if dot == "#":
                 self.blend(x + col, y, colour, 1.0)
 
+    def square(self, x, y, side, colour):
+        for dy in range(side):
+            for dx in range(side):
+                self.blend(x + dx, y + dy, colour, 1.0)
+
+    def matrix_text(self, x, y, word, glyphs, pitch, dot, lit, unlit=None):
+        """A dot-matrix display at `pitch` pixels a dot, each dot a `dot`-pixel square; with
+        `unlit`, the dots that are off show faintly, as on a real display."""
+        for letter in word:
+            glyph = glyphs[letter]
+            for row, line in enumerate(glyph):
+                for col, mark in enumerate(line):
+                    colour = lit if mark == "#" else unlit
+                    if colour:
+                        self.square(x + col * pitch, y + row * pitch, dot, colour)
+            x += (len(glyph[0]) + 1) * pitch
+
     def rgba_bytes(self):
         rows = []
         for line in self.pixels:
@@ -136,22 +160,23 @@ class Canvas:
         return rows
 
 
-def receiver(c, body, bezel, lcd, radius, antenna, tip, knobs):
-    """The shared design; each size passes its own whole-pixel geometry."""
+def receiver(c, body, bezel, lcd, radius, antenna, tip, knobs, line=1):
+    """The shared design; each size passes its own whole-pixel geometry and outline width."""
     ax0, ay0, ax1, ay1, aw = antenna
-    c.capsule(ax0, ay0, ax1, ay1, aw + 0.75, OUTLINE)
+    c.capsule(ax0, ay0, ax1, ay1, aw + 0.75 * line, OUTLINE)
     c.capsule(ax0, ay0, ax1, ay1, aw, METAL)
     tx, ty, tr = tip
-    c.circle(tx, ty, tr + 0.75, TIP_DARK)
+    c.circle(tx, ty, tr + 0.75 * line, TIP_DARK)
     c.circle(tx, ty, tr, TIP)
 
     x0, y0, x1, y1 = body
     c.rounded_rect(x0, y0, x1, y1, radius, OUTLINE)
-    c.rounded_rect(x0 + 1, y0 + 1, x1 - 1, y1 - 1, radius - 1, BODY_TOP, BODY_BOTTOM)
-    c.rounded_rect(*bezel, max(radius - 2, 0.5), BEZEL)
-    c.rounded_rect(*lcd, 0.5, LCD_TOP, LCD_BOTTOM)
+    c.rounded_rect(x0 + line, y0 + line, x1 - line, y1 - line, radius - line,
+                   BODY_TOP, BODY_BOTTOM)
+    c.rounded_rect(*bezel, max(radius - 2 * line, 0.5), BEZEL)
+    c.rounded_rect(*lcd, 0.5 * line, LCD_TOP, LCD_BOTTOM)
     for kx, ky, kr in knobs:
-        c.circle(kx, ky, kr + 0.6, METAL_DARK)
+        c.circle(kx, ky, kr + 0.6 * line, METAL_DARK)
         c.circle(kx, ky, kr, METAL)
 
 
@@ -180,6 +205,44 @@ def draw_48():
     c.text(9, 24, "TELVIO", LARGE_GLYPHS, LCD_TEXT)
     c.dots(8, 40, "##############", METAL_DARK)
     c.dots(8, 42, "##############", METAL_DARK)
+    return c
+
+
+# The layout of 64 px and up, in units of 1/64 of the size; every edge below is a whole unit,
+# so it falls on a whole pixel at 64, 128 and 256 px.
+LARGE_LAYOUT = dict(body=(1, 21, 63, 62), bezel=(5, 26, 59, 45), lcd=(7, 28, 57, 43), radius=8,
+                    antenna=(43, 21.5, 55, 6, 1.5), tip=(55, 6, 4), knob=(52, 53.5, 4.5))
+# Per size: the pixels of one display dot (pitch) and of its lit square.
+LARGE_DOTS = {64: (1, 1), 128: (3, 2), 256: (6, 5)}
+
+
+def draw_large(size):
+    unit = size // 64
+    c = Canvas(size, LARGE_SUPERSAMPLE)
+    at = lambda values: tuple(v * unit for v in values)
+    kx, ky, kr = at(LARGE_LAYOUT["knob"])
+    receiver(c, body=at(LARGE_LAYOUT["body"]), bezel=at(LARGE_LAYOUT["bezel"]),
+             lcd=at(LARGE_LAYOUT["lcd"]), radius=LARGE_LAYOUT["radius"] * unit,
+             antenna=at(LARGE_LAYOUT["antenna"]), tip=at(LARGE_LAYOUT["tip"]),
+             knobs=[(kx, ky, kr)], line=unit)
+
+    # "TELVIO" centred on the display; from 128 px on, the dots that are off show faintly.
+    pitch, dot = LARGE_DOTS[size]
+    word = "TELVIO"
+    columns = sum(len(LARGE_GLYPHS[letter][0]) + 1 for letter in word) - 1
+    lx0, ly0, lx1, ly1 = at(LARGE_LAYOUT["lcd"])
+    width, height = columns * pitch - (pitch - dot), 7 * pitch - (pitch - dot)
+    x = lx0 + (lx1 - lx0 - width) // 2
+    y = ly0 + (ly1 - ly0 - height) // 2
+    unlit = tuple(a + (b - a) * 0.18 for a, b in zip(LCD_BOTTOM, LCD_TEXT)) if unit > 1 else None
+    c.matrix_text(x, y, word, LARGE_GLYPHS, pitch, dot, LCD_TEXT, unlit)
+
+    # The speaker grille left of the knob: three rows of round holes.
+    for row in range(3):
+        hy = (49 + 4 * row) * unit + unit / 2
+        for col in range(12):
+            hx = (8 + 3 * col) * unit + unit / 2
+            c.circle(hx, hy, 0.9 * unit, METAL_DARK)
     return c
 
 
@@ -279,12 +342,15 @@ def ico_bytes(images):
 
 def main():
     rendered = {16: draw_16(), 32: draw_32(), 48: draw_48()}
+    for size in LARGE_DOTS:
+        rendered[size] = draw_large(size)
+    rows = {size: canvas.rgba_bytes() for size, canvas in rendered.items()}
+    for size in rendered:
+        with open(os.path.join(HERE, f"{NAME}-{size}.png"), "wb") as out:
+            out.write(png_bytes(rows[size]))
     entries = []
     for size in (48, 32, 16):
-        rows = rendered[size].rgba_bytes()
-        with open(os.path.join(HERE, f"{NAME}-{size}.png"), "wb") as out:
-            out.write(png_bytes(rows))
-        entries += [(size, 32, dib_32(rows)), (size, 8, dib_8(rows))]
+        entries += [(size, 32, dib_32(rows[size])), (size, 8, dib_8(rows[size]))]
     with open(os.path.join(HERE, f"{NAME}.ico"), "wb") as out:
         out.write(ico_bytes(entries))
 

@@ -3,12 +3,15 @@
 
 #include <cstdio>
 
+#include <cstdio>
+
 #include <wx/config.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
 #include "app/HelpBookPath.h"
+#include "app/StartupReport.h"
 #include "platform/HelpBook.h"
 #include "platform/HostLookup.h"
 #include "settings/Settings.h"
@@ -156,6 +159,13 @@ bool App::OnInit()
     MainFrame* frame = new MainFrame(nullptr, wxID_ANY, "Telvio", wxDefaultPosition,
                                      wxSize(400, 369), wxDEFAULT_FRAME_STYLE);
     frame->Show(true);
+
+    // For checking an installation: what the start found, on standard output.
+    if (m_commandLine.reportStartup)
+    {
+        std::fputs(DescribeStartup(m_locale, *frame, *m_help).utf8_str(), stdout);
+        std::fflush(stdout);
+    }
     return true;
 }
 

@@ -20,6 +20,9 @@ void DescribeCommandLine(wxCmdLineParser& parser)
                          "and retry them, instead of showing a message box");
     parser.AddLongSwitch("help", "show this help and exit", wxCMD_LINE_OPTION_HELP);
     parser.AddLongSwitch("version", "show the program's version and exit");
+    parser.AddLongSwitch("report-startup",
+                         "print what the start found (language, catalog, help book) once the "
+                         "window is up, for checking an installation");
 }
 
 CommandLineAction ReadCommandLine(const wxCmdLineParser& parser, CommandLineOptions& options,
@@ -51,6 +54,7 @@ CommandLineAction ReadCommandLine(const wxCmdLineParser& parser, CommandLineOpti
     }
 
     options.unattended = parser.Found("unattended");
+    options.reportStartup = parser.Found("report-startup");
     return CommandLineAction::Start;
 }
 

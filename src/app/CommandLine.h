@@ -17,6 +17,7 @@ struct CommandLineOptions
     std::optional<TextCharset> charset;   // --charset=latin1|rds
     std::optional<wxString> nowPlaying;   // --now-playing=FILE
     bool unattended = false;              // --unattended
+    bool reportStartup = false;           // --report-startup
 };
 
 // What the program does with a parsed command line.

@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# Builds the Debian package from the build folder with CPack into OUT_DIR and checks it: its
+# file name, the layout the program needs (the program folder, the bin/telvio link, every
+# theme icon, manual pages, copyright and changelog), data files 0644 and binaries stripped,
+# dependencies computed from the binaries, the changelog's and the metadata's versions, and
+# lintian with no error and no warning (the package's own overrides hold the justified ones).
+# Usage: check-package.sh BUILD_DIR OUT_DIR UPSTREAM_VERSION DEBIAN_REVISION APPSTREAM_ID
+set -uo pipefail
+build=$1 out=$2 version=$3 revision=$4 appstream_id=$5
+source "$(dirname "$0")/require.sh"
+require cpack cmake
+require dpkg-shlibdeps dpkg-dev
+require dpkg-parsechangelog dpkg-dev
+require file file
+require lintian lintian
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+rm -rf "$out"
+mkdir -p "$out"
+if ! cpack -G DEB --config "$build/CPackConfig.cmake" -B "$out" > "$out/cpack.log" 2>&1; then
+  cat "$out/cpack.log"
+  echo "FAIL: cpack could not build the package"
+  exit 1
+fi
+deb="$out/telvio_${version}-${revision}_$(dpkg --print-architecture).deb"
+if [ ! -f "$deb" ]; then
+  echo "FAIL: no $deb; CPack wrote: $(cd "$out" && ls ./*.deb 2>/dev/null)"
+  exit 1
+fi
+echo "package: $deb"
+
+root="$out/contents"
+dpkg-deb -x "$deb" "$root"
+
+# The layout.
+[ "$(readlink "$root/usr/bin/telvio")" = ../lib/telvio/telvio ] ||
+  fail "usr/bin/telvio is not a link to ../lib/telvio/telvio"
+expected=(
+  usr/lib/telvio/telvio usr/bin/telvio-encoder-sim
+  usr/lib/telvio/Telvio.htb usr/lib/telvio/Lang/es/Telvio.htb
+  usr/lib/telvio/Lang/es/messages.mo usr/lib/telvio/Lang/es/wxstd.mo
+  usr/share/applications/telvio.desktop "usr/share/metainfo/$appstream_id.metainfo.xml"
+  usr/share/man/man1/telvio.1.gz usr/share/man/man1/telvio-encoder-sim.1.gz
+  usr/share/doc/telvio/copyright usr/share/doc/telvio/changelog.Debian.gz
+)
+for size in 16 32 48 64 128 256; do
+  expected+=("usr/share/icons/hicolor/${size}x${size}/apps/telvio.png")
+done
+for path in "${expected[@]}"; do
+  [ -f "$root/$path" ] || fail "$path is missing"
+done
+
+# Executables 0755 and stripped, everything else 0644.
+while IFS= read -r -d '' path; do
+  relative=${path#"$root"/}
+  mode=$(stat -c %a "$path")
+  if file -b "$path" | grep -q '^ELF'; then
+    [ "$mode" = 755 ] || fail "$relative has mode $mode, not 755"
+    file -b "$path" | grep -q ', stripped' || fail "$relative is not stripped"
+  else
+    [ "$mode" = 644 ] || fail "$relative has mode $mode, not 644"
+  fi
+done < <(find "$root" -type f -print0)
+
+# Dependencies come from dpkg-shlibdeps, so the toolkit's library package is among them.
+depends=$(dpkg-deb -f "$deb" Depends)
+[[ $depends == *libwxgtk3.2* ]] || fail "Depends does not name the toolkit's library: $depends"
+
+# The changelog and the metadata describe this version.
+changelog_version=$(zcat "$root/usr/share/doc/telvio/changelog.Debian.gz" |
+                    dpkg-parsechangelog -l - -S Version)
+[ "$changelog_version" = "$version-$revision" ] ||
+  fail "changelog.Debian names $changelog_version, the package is $version-$revision"
+metainfo="$root/usr/share/metainfo/$appstream_id.metainfo.xml"
+release=$(grep -o -m1 '<release version="[^"]*"' "$metainfo")
+[ "$release" = "<release version=\"$version\"" ] ||
+  fail "the metainfo's newest release is $release, not $version"
+
+echo "lintian:"
+lintian --fail-on error,warning --display-info --color never "$deb" 2>&1 |
+  grep -v 'running with root privileges is not recommended'
+[ "${PIPESTATUS[0]}" -eq 0 ] || fail "lintian reports an error or a warning"
+
+[ $failures -eq 0 ] || exit 1
+echo "OK: $deb"
