@@ -4,9 +4,10 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libwxgtk3.2-dev wx3.2-i18n gettext
+  libwxgtk3.2-dev libgtk-3-dev wx3.2-i18n gettext
   libgtest-dev libbenchmark-dev
   xvfb xauth xfonts-base trayer twm xdotool
+  python3-pyatspi at-spi2-core dbus-daemon
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include <wx/combobox.h>
 
 #include "platform/AppIcon.h"
+#include "ui/AccessibleStatusBar.h"
 
 int MainFrame::s_lastDelaySent = -1;
 int MainFrame::s_lastSplitSent = -1;
@@ -45,7 +46,9 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     CreateControls();
     CreateMenus();
 
-    m_statusBar = CreateStatusBar(1, wxSTB_SIZEGRIP, wxID_ANY);
+    m_statusBar = new AccessibleStatusBar(this, wxID_ANY, wxSTB_SIZEGRIP);
+    SetStatusBar(m_statusBar);
+    DescribeControls();
 
     // The window opens at the size its contents need: it may grow wider, never narrower, and
     // its height is fixed.

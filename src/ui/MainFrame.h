@@ -49,6 +49,9 @@ private:
     wxMenu* CreateLanguageMenu();
     void LoadSettings();
 
+    // Names and descriptions of the controls for assistive technology (ui/AccessibleNames.cpp).
+    void DescribeControls();
+
     void SendPira(const wxString& ps, const wxString& rt, bool split);
     void SendPcsElectronics(const wxString& ps, const wxString& rt, bool split);
 
