@@ -254,11 +254,19 @@ def check_tab_stops(result, pyatspi, telvio):
     x, y, width, height = telvio.frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     pyatspi.Registry.generateMouseEvent(x + width // 2, y + height // 2, pyatspi.MOUSE_ABS)
     ps = find(telvio.frame, "text", "PS")
-    ps.queryComponent().grabFocus()
-    wait_for(lambda: focused and focused[-1][1] == "PS", 5)
-    del focused[:]
-    ps.queryComponent().grabFocus()
-    focused.append(("text", "PS", ps.description))
+    rt = find(telvio.frame, "text", "RT")
+
+    # The program hears of a new listener only after a while: move the focus until it reports.
+    def focus_reported():
+        rt.queryComponent().grabFocus()
+        pump(0.2)
+        ps.queryComponent().grabFocus()
+        pump(0.2)
+        return focused and focused[-1][:2] == ("text", "PS")
+
+    if not result.check(wait_for(focus_reported, 10), "telvio reports no focus changes"):
+        return
+    del focused[:-1]
     tab = 23  # the Tab key's X keycode
     for _ in ENGLISH_TAB_STOPS[1:]:
         count = len(focused)
