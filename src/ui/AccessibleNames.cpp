@@ -2,6 +2,8 @@
 // does. Visible labels stay as they are; only what GTK's accessibility objects say is set here.
 #include "ui/AccessibleNames.h"
 
+#include <initializer_list>
+
 #include <gtk/gtk.h>
 
 #include <wx/combobox.h>
@@ -108,7 +110,8 @@ void MainFrame::DescribeControls()
     SetAccessibleName(m_sendRtButton, wxGetTranslation("Send RadioText"));
     // The text boxes and the port box have no name of their own: their labels name them. The
     // choices keep GTK's name, the item chosen, as screen readers expect of a choice.
-    for (wxWindow* box : std::initializer_list<wxWindow*>{m_psText, m_rtText, m_staticText, m_comPort})
+    const std::initializer_list<wxWindow*> labelled = {m_psText, m_rtText, m_staticText, m_comPort};
+    for (wxWindow* box : labelled)
         NameByLabel(box);
 
     const struct
@@ -123,13 +126,15 @@ void MainFrame::DescribeControls()
         {m_scrollPs, wxTRANSLATE("A long PS scrolls one character at a time.")},
         {m_rtText, wxTRANSLATE("The longer text that receivers show (RadioText).")},
         {m_sendRtButton, wxTRANSLATE("Sends the PS and the RadioText to the encoder now.")},
-        {m_staticText, wxTRANSLATE("Sent instead of a song title when the now-playing file has none.")},
+        {m_staticText,
+         wxTRANSLATE("Sent instead of a song title when the now-playing file has none.")},
         {m_sendCurrent, wxTRANSLATE("While connected, every new song title is sent by itself.")},
         {m_sendToPs, wxTRANSLATE("Song titles go to the PS.")},
         {m_sendToRt, wxTRANSLATE("Song titles go to the RadioText.")},
         {m_comPort, wxTRANSLATE("The encoder's serial port, such as COM1 or ttyUSB0.")},
         {m_protocol, wxTRANSLATE("The protocol the encoder speaks.")},
-        {FindWindow(ID_CONNECT), wxTRANSLATE("Connects to the encoder, or disconnects while connected.")},
+        {FindWindow(ID_CONNECT),
+         wxTRANSLATE("Connects to the encoder, or disconnects while connected.")},
         {m_testButton, wxTRANSLATE("Checks that the port can be opened.")},
         {m_statusBar, wxTRANSLATE("The connection state and the time of the last update.")},
     };
