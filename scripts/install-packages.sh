@@ -9,7 +9,7 @@ set_name=${1:-build}
 
 build=(
   cmake g++ make pkg-config
-  libwxgtk3.2-dev wx3.2-i18n gettext
+  libwxgtk3.2-dev libgtk-3-dev wx3.2-i18n gettext
 )
 # dpkg-shlibdeps computes the package's dependencies; CPack finds the binaries with file.
 package=(dpkg-dev file)
@@ -17,6 +17,7 @@ test=(
   libgtest-dev libbenchmark-dev
   xvfb xauth xfonts-base trayer twm xdotool
   desktop-file-utils appstream man-db groff-base lintian
+  python3-pyatspi at-spi2-core dbus-daemon
 )
 
 case $set_name in

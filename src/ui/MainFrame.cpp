@@ -3,6 +3,7 @@
 #include <wx/combobox.h>
 
 #include "platform/AppIcon.h"
+#include "ui/AccessibleStatusBar.h"
 
 // clang-format off
 wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
@@ -42,7 +43,9 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     CreateControls();
     CreateMenus();
 
-    m_statusBar = CreateStatusBar(1, wxSTB_SIZEGRIP, wxID_ANY);
+    m_statusBar = new AccessibleStatusBar(this, wxID_ANY, wxSTB_SIZEGRIP);
+    SetStatusBar(m_statusBar);
+    DescribeControls();
 
     // The window opens at the size its contents need: it may grow wider, never narrower, and
     // its height is fixed.

@@ -48,6 +48,9 @@ private:
     wxMenu* CreateLanguageMenu();
     void LoadSettings();
 
+    // Names and descriptions of the controls for assistive technology (ui/AccessibleNames.cpp).
+    void DescribeControls();
+
     // SendRds without the message box: the caller reports the outcome.
     SendOutcome TransmitRds(const wxString& ps, const wxString& rt, bool split);
     // One transmission in each protocol, with the controls' port, delay and PS mode.

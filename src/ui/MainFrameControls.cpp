@@ -18,6 +18,18 @@ wxFlexGridSizer* CreateGrid(int columns)
     return grid;
 }
 
+// Makes a single-line text box at least one line of its own font high plus the frame the theme
+// draws around a line of text. wxGTK takes an entry's height from GTK before the theme has styled
+// it, and that height does not follow the desktop font (with 18 pt it is 21 pixels for a
+// 29-pixel line), so rows that nothing else makes taller squashed their box. A button's height is
+// measured right, so its frame stands for the entry's.
+void FitTextBoxHeight(wxTextCtrl* box, const wxButton* framed)
+{
+    const int frame = framed->GetBestSize().GetHeight() - framed->GetCharHeight();
+    const int height = std::max(box->GetBestSize().GetHeight(), box->GetCharHeight() + frame);
+    box->SetMinSize(wxSize(-1, height));
+}
+
 wxStaticText* AddLabel(wxWindow* parent, wxFlexGridSizer* grid, const wxString& text)
 {
     wxStaticText* label = new wxStaticText(parent, wxID_ANY, text);
@@ -70,6 +82,9 @@ void MainFrame::CreateControls()
     AddLabel(panel, rdsGrid, wxGetTranslation("Static text:"));
     m_staticText = new wxTextCtrl(panel, ID_STATIC_TEXT, wxEmptyString);
     rdsGrid->Add(m_staticText, 0, wxEXPAND | wxALL, kBorder);
+
+    for (wxTextCtrl* box : {m_psText, m_rtText, m_staticText})
+        FitTextBoxHeight(box, m_sendPsButton);
 
     rdsSizer->Add(rdsGrid, 0, wxEXPAND, kBorder);
     panelSizer->Add(rdsSizer, 0, wxEXPAND | wxALL, kBorder);

@@ -1,0 +1,389 @@
+#!/usr/bin/python3
+"""The real program as assistive technology sees it, through AT-SPI.
+
+Starts a private D-Bus session (whose accessibility bus and registry D-Bus starts on demand),
+then build/telvio with a temporary HOME and a pseudo-terminal as its port, and checks, as a
+screen reader would find them: each control's role, name and description; what the keyboard
+focus announces on every Tab stop; the status bar's text, and its announcements, through
+Connect, a song update and Disconnect; and, started again in Spanish, the names in Spanish.
+
+Usage: accessibility_test.py PATH/TO/telvio PATH/TO/language_id (which prints the number that
+the "lang" setting stores for Spanish). Needs an X display (the test command starts Xvfb).
+Ends with a "N passed, N failed" line.
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import tty
+
+LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+REGISTRY = "/usr/libexec/at-spi2-registryd"
+
+# Control -> role, name, description, found in the window's tree by role and name.
+ENGLISH_CONTROLS = [
+    ("text", "PS", "The station name that receivers show (PS)."),
+    ("push button", "Send PS", "Sends the PS and the RadioText to the encoder now."),
+    ("combo box", "1", "How many seconds each page of the PS stays on the display."),
+    ("radio button", "Split PS", "A long PS is shown word by word."),
+    ("radio button", "Scroll PS", "A long PS scrolls one character at a time."),
+    ("text", "RT", "The longer text that receivers show (RadioText)."),
+    ("push button", "Send RadioText", "Sends the PS and the RadioText to the encoder now."),
+    ("text", "Static text", "Sent instead of a song title when the now-playing file has none."),
+    ("check box", "Send the current song",
+     "While connected, every new song title is sent by itself."),
+    ("radio button", "Send to PS", "Song titles go to the PS."),
+    ("radio button", "Send to RT", "Song titles go to the RadioText."),
+    ("combo box", "COM Port", "The encoder's serial port, such as COM1 or ttyUSB0."),
+    ("combo box", "Pira", "The protocol the encoder speaks."),
+    ("push button", "Connect", "Connects to the encoder, or disconnects while connected."),
+    ("push button", "Test connection", "Checks that the port can be opened."),
+    ("status bar", "", "The connection state and the time of the last update."),
+]
+
+# Every stop of the Tab key from the PS box on, while disconnected and not following the song:
+# the Send buttons and the static text are disabled then, a radio group is one stop, and a
+# choice is reached through its button.
+ENGLISH_TAB_STOPS = [
+    ("text", "PS"),
+    ("toggle button", "Delay"),
+    ("radio button", "Split PS"),
+    ("text", "RT"),
+    ("check box", "Send the current song"),
+    ("radio button", "Send to RT"),
+    ("text", "COM Port"),
+    ("toggle button", "COM Port"),
+    ("toggle button", "Protocol"),
+    ("push button", "Connect"),
+    ("push button", "Test connection"),
+]
+
+SPANISH_CONTROLS = [
+    ("text", "PS", "El nombre de la emisora que muestran los receptores (PS)."),
+    ("push button", "Enviar PS", "Envía ahora el PS y el RadioText al codificador."),
+    ("push button", "Enviar RadioText", "Envía ahora el PS y el RadioText al codificador."),
+    ("combo box", "Puerto COM", "El puerto serie del codificador, como COM1 o ttyUSB0."),
+    ("push button", "Conectar", "Conecta con el codificador, o desconecta si está conectado."),
+    ("status bar", "", "El estado de la conexión y la hora de la última actualización."),
+]
+
+
+class Failures:
+    def __init__(self):
+        self.passed = 0
+        self.failed = 0
+
+    def check(self, condition, what):
+        if condition:
+            self.passed += 1
+        else:
+            self.failed += 1
+            print("FAILED: " + what, flush=True)
+        return condition
+
+
+def fail_setup(message):
+    print("SETUP FAILED: " + message, flush=True)
+    print("0 passed, 1 failed")
+    sys.exit(1)
+
+
+def processes_on_bus(address):
+    """Program names of the processes whose session bus is this one, by process id."""
+    found = {}
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open("/proc/%s/environ" % pid, "rb") as f:
+                environ = f.read().split(b"\0")
+            with open("/proc/%s/cmdline" % pid, "rb") as f:
+                program = os.path.basename(f.read().split(b"\0")[0].decode())
+        except OSError:
+            continue
+        if ("DBUS_SESSION_BUS_ADDRESS=" + address).encode() in environ:
+            found[int(pid)] = program
+    return found
+
+
+class Session:
+    """A private D-Bus session and the temporary folders of one run."""
+
+    def __init__(self):
+        if not os.environ.get("DISPLAY"):
+            fail_setup("no X display: run under Xvfb (xvfb-run), as scripts/test.sh does")
+        for program in (LAUNCHER, REGISTRY):
+            if not os.access(program, os.X_OK):
+                fail_setup(program + " is missing: install at-spi2-core")
+        if not shutil.which("dbus-daemon"):
+            fail_setup("dbus-daemon is missing: install dbus-daemon")
+        self.root = tempfile.mkdtemp(prefix="telvio-a11y-")
+        self.home = os.path.join(self.root, "home")
+        self.config = os.path.join(self.home, ".config")
+        self.runtime = os.path.join(self.root, "run")
+        self.aircue = os.path.join(self.root, "aircue")
+        for folder in (os.path.join(self.config, "Melvank"), self.runtime, self.aircue):
+            os.makedirs(folder, mode=0o700)
+        with open(os.path.join(self.config, "Melvank", "Aircue.conf"), "w") as f:
+            f.write("WorkingDir=%s\n" % self.aircue)
+
+        os.environ.update(HOME=self.home, XDG_CONFIG_HOME=self.config,
+                          XDG_RUNTIME_DIR=self.runtime, GSETTINGS_BACKEND="memory")
+        # GTK exposes nothing when these turn its bridge off.
+        for name in ("NO_AT_BRIDGE", "GTK_A11Y"):
+            os.environ.pop(name, None)
+        self.bus = subprocess.Popen(
+            ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.address = self.bus.stdout.readline().strip()
+        if not self.address:
+            fail_setup("dbus-daemon did not start a session bus")
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.address
+
+    def close(self):
+        helpers = processes_on_bus(self.address)
+        self.bus.terminate()
+        self.bus.wait()
+        for pid, program in helpers.items():
+            if program in (os.path.basename(LAUNCHER), os.path.basename(REGISTRY), "dbus-daemon"):
+                try:
+                    os.kill(pid, signal.SIGTERM)
+                except OSError:
+                    pass
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+class Telvio:
+    """The program, started on the session, and its accessible application."""
+
+    def __init__(self, program, pyatspi):
+        self.pyatspi = pyatspi
+        self.process = subprocess.Popen([program])
+        self.app = wait_for(lambda: next(
+            (a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.name == "telvio"),
+            None), 15)
+        if self.app is None:
+            self.stop()
+            fail_setup("telvio did not appear on the accessibility bus")
+        self.frame = wait_for(lambda: find(self.app, "frame", "Telvio"), 5)
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(10)
+
+
+def pump(seconds=0.0):
+    """Lets AT-SPI deliver its events for a while."""
+    from gi.repository import GLib
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while True:
+        while context.pending():
+            context.iteration(False)
+        if time.monotonic() >= deadline:
+            return
+        time.sleep(0.02)
+
+
+def wait_for(probe, seconds):
+    deadline = time.monotonic() + seconds
+    while True:
+        try:
+            result = probe()
+        except Exception:  # the tree changes under us while the window builds
+            result = None
+        if result or time.monotonic() > deadline:
+            return result
+        pump(0.1)
+
+
+def find(node, role, name):
+    if node is None:
+        return None
+    if node.getRoleName() == role and node.name == name:
+        return node
+    for child in node:
+        found = find(child, role, name)
+        if found is not None:
+            return found
+    return None
+
+
+def find_role(node, role):
+    if node.getRoleName() == role:
+        return node
+    for child in node:
+        found = find_role(child, role)
+        if found is not None:
+            return found
+    return None
+
+
+def press(node):
+    """Runs the control's first action, as a screen reader or voice control would."""
+    node.queryAction().doAction(0)
+
+
+def check_controls(result, frame, table, language):
+    for role, name, description in table:
+        if role == "status bar":
+            node = find_role(frame, role)
+        else:
+            node = find(frame, role, name)
+        label = "%s %s %r" % (language, role, name)
+        if result.check(node is not None, label + ": not found"):
+            result.check(node.name == name, "%s: name %r" % (label, node.name))
+            result.check(node.description == description,
+                         "%s: description %r" % (label, node.description))
+
+
+def check_tab_stops(result, pyatspi, telvio):
+    focused = []
+
+    def on_focus(event):
+        if event.detail1:
+            stop = (event.source.getRoleName(), event.source.name, event.source.description)
+            if not focused or focused[-1] != stop:
+                focused.append(stop)
+
+    pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+    # Keys go to the window under the pointer (no window manager gives focus).
+    x, y, width, height = telvio.frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    pyatspi.Registry.generateMouseEvent(x + width // 2, y + height // 2, pyatspi.MOUSE_ABS)
+    ps = find(telvio.frame, "text", "PS")
+    rt = find(telvio.frame, "text", "RT")
+
+    # The program hears of a new listener only after a while: move the focus until it reports.
+    def focus_reported():
+        rt.queryComponent().grabFocus()
+        pump(0.2)
+        ps.queryComponent().grabFocus()
+        pump(0.2)
+        return focused and focused[-1][:2] == ("text", "PS")
+
+    if not result.check(wait_for(focus_reported, 10), "telvio reports no focus changes"):
+        return
+    del focused[:-1]
+    tab = 23  # the Tab key's X keycode
+    for _ in ENGLISH_TAB_STOPS[1:]:
+        count = len(focused)
+        pyatspi.Registry.generateKeyboardEvent(tab, None, pyatspi.KEY_PRESSRELEASE)
+        wait_for(lambda: len(focused) > count, 3)
+    pump(0.3)
+    pyatspi.Registry.deregisterEventListener(on_focus, "object:state-changed:focused")
+
+    stops = [(role, name) for role, name, _ in focused]
+    result.check(stops == ENGLISH_TAB_STOPS, "Tab stops %r" % stops)
+    for role, name, description in focused:
+        result.check(name != "" and description != "",
+                     "Tab stop %s %r announces name %r, description %r"
+                     % (role, name, name, description))
+
+
+class Announcements:
+    """The status bar's names as AT-SPI announced them. A program learns of a new listener only
+    after a while and sends nothing before, so this listens from the start of a run."""
+
+    def __init__(self, pyatspi):
+        self.pyatspi = pyatspi
+        self.heard = []
+        pyatspi.Registry.registerEventListener(self.on_name, self.EVENT)
+
+    EVENT = "object:property-change:accessible-name"
+
+    def on_name(self, event):
+        if event.source.getRoleName() == "status bar":
+            self.heard.append(event.any_data)  # the name as it was set, not as it is now
+
+    def close(self):
+        self.pyatspi.Registry.deregisterEventListener(self.on_name, self.EVENT)
+
+
+def check_status_bar(result, announcements, telvio):
+    announced = announcements.heard
+    del announced[:]
+    status = find_role(telvio.frame, "status bar")
+    connect = find(telvio.frame, "push button", "Connect")
+    result.check(status.name == "", "status bar before Connect: %r" % status.name)
+
+    # Following the song: the first tick after Connect sends the title and says when.
+    press(find(telvio.frame, "check box", "Send the current song"))
+    press(connect)
+    result.check(wait_for(lambda: status.name == "Connected", 5) or status.name == "Connected",
+                 "status bar after Connect: %r" % status.name)
+    update = re.compile(r"^Last Update at \d\d?:\d\d:\d\d")
+    result.check(wait_for(lambda: update.match(status.name), 10),
+                 "status bar after the song update: %r" % status.name)
+    disconnect = wait_for(lambda: find(telvio.frame, "push button", "Disconnect"), 5)
+    if result.check(disconnect is not None, "the Connect button turns to Disconnect"):
+        press(disconnect)
+    result.check(wait_for(lambda: status.name == "Disconnected", 5),
+                 "status bar after Disconnect: %r" % status.name)
+    pump(0.3)
+
+    heard = [("Last Update at ..." if update.match(name) else name) for name in announced]
+    result.check(heard == ["Connected", "Last Update at ...", "Disconnected"],
+                 "status bar announcements %r" % announced)
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__)
+        return 2
+    program = os.path.abspath(sys.argv[1])
+    spanish = subprocess.run([sys.argv[2]], stdout=subprocess.PIPE, text=True,
+                             check=True).stdout.strip()
+
+    session = Session()
+    result = Failures()
+    telvio = None
+    master = None
+    try:
+        try:
+            import pyatspi
+        except ImportError:
+            fail_setup("Python module pyatspi is missing: install python3-pyatspi")
+
+        master, slave = os.openpty()
+        tty.setraw(master)
+        settings = os.path.join(session.config, "Telvio.conf")
+        with open(settings, "w") as f:
+            f.write("comPort=%s\nprotocol=1\nsendCurrent=0\n" % os.ttyname(slave))
+        os.close(slave)
+        with open(os.path.join(session.aircue, "CurrentSong.txt"), "w") as f:
+            f.write("The Testers - Accessible\n")
+
+        announcements = Announcements(pyatspi)
+        telvio = Telvio(program, pyatspi)
+        helpers = set(processes_on_bus(session.address).values())
+        for needed in (LAUNCHER, REGISTRY):
+            result.check(os.path.basename(needed) in helpers,
+                         "%s does not run on the test's session bus" % needed)
+
+        check_controls(result, telvio.frame, ENGLISH_CONTROLS, "English")
+        check_tab_stops(result, pyatspi, telvio)
+        check_status_bar(result, announcements, telvio)
+        announcements.close()
+        telvio.stop()
+
+        with open(settings, "a") as f:
+            f.write("lang=%s\n" % spanish)
+        telvio = Telvio(program, pyatspi)
+        check_controls(result, telvio.frame, SPANISH_CONTROLS, "Spanish")
+    finally:
+        if telvio is not None:
+            telvio.stop()
+        if master is not None:
+            os.close(master)
+        session.close()
+
+    print("%d passed, %d failed" % (result.passed, result.failed))
+    return 0 if result.failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
