@@ -4,10 +4,16 @@
 
 wxDateTime GetModificationTime(const wxString& path)
 {
-    struct stat info;
-    if (path.empty() || stat(path.fn_str(), &info) != 0)
+    if (path.empty())
         return wxDateTime();
-    const wxLongLong milliseconds = wxLongLong(info.st_mtim.tv_sec) * 1000 +
-                                    info.st_mtim.tv_nsec / 1000000;
-    return wxDateTime(milliseconds);
+    const std::optional<long long> milliseconds = GetModificationMilliseconds(path.fn_str());
+    return milliseconds ? wxDateTime(wxLongLong(*milliseconds)) : wxDateTime();
+}
+
+std::optional<long long> GetModificationMilliseconds(const char* path)
+{
+    struct stat info;
+    if (stat(path, &info) != 0)
+        return std::nullopt;
+    return static_cast<long long>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
 }
