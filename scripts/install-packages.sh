@@ -7,6 +7,7 @@ packages=(
   libwxgtk3.2-dev wx3.2-i18n gettext
   libgtest-dev libbenchmark-dev
   xvfb xauth xfonts-base trayer twm xdotool
+  libx11-dev  # the start-up benchmark watches the X server for the window
 )
 
 missing=()
