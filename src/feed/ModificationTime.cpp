@@ -2,14 +2,6 @@
 
 #include <sys/stat.h>
 
-wxDateTime GetModificationTime(const wxString& path)
-{
-    if (path.empty())
-        return wxDateTime();
-    const std::optional<long long> milliseconds = GetModificationMilliseconds(path.fn_str());
-    return milliseconds ? wxDateTime(wxLongLong(*milliseconds)) : wxDateTime();
-}
-
 std::optional<long long> GetModificationMilliseconds(const char* path)
 {
     struct stat info;
