@@ -1,8 +1,5 @@
 // A poll tick that finds the now-playing file unchanged runs twice a second for as long as the
 // program is connected: it must do no more than look at the file's time, and allocate nothing.
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <string>
 
 #include <stdlib.h>
@@ -13,30 +10,7 @@
 #include <wx/ffile.h>
 
 #include "feed/NowPlayingMonitor.h"
-
-namespace
-{
-std::atomic<long> s_allocations{0};
-}
-
-// Counts every allocation this test program makes; the tests read the count around a tick.
-void* operator new(std::size_t size)
-{
-    ++s_allocations;
-    if (void* block = std::malloc(size ? size : 1))
-        return block;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
+#include "support/UnitAllocationCount.h"
 
 namespace
 {
@@ -68,9 +42,9 @@ protected:
     long AllocationsOfOneTick(NowPlayingMonitor& monitor, const wxString& staticText,
                               bool& handedOut)
     {
-        const long before = s_allocations;
+        const long before = AllocationCount();
         handedOut = monitor.CheckForNewTitle(staticText).has_value();
-        return s_allocations - before;
+        return AllocationCount() - before;
     }
 
     std::string m_dir;
