@@ -1,6 +1,7 @@
 // The window-free work of one poll tick: a tick that finds no change costs one look at the
 // modification time; a tick that sends also reads and trims the first line, and that must cost
-// the same whether the file is 1 KB or 100 MB. Prints the 100 MB / 1 KB ratio (target <= 1.5).
+// the same whether the file is 1 KB or 100 MB. Prints the 100 MB / 1 KB ratio (target <= 1.5),
+// and the allocations of a no-change tick as "no-change tick allocations N" (target 0).
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -13,6 +14,12 @@
 #include <benchmark/benchmark.h>
 
 #include "feed/NowPlayingMonitor.h"
+#include "support/UnitAllocationCount.h"
+
+namespace
+{
+double s_noChangeAllocations = -1;
+}
 
 namespace
 {
@@ -60,9 +67,14 @@ void NoChangeTick(benchmark::State& state)
 {
     NowPlayingMonitor monitor;
     monitor.SetPath(SongFile(1024));
-    monitor.CheckForNewTitle("Station");
+    const wxString staticText = "Station";
+    monitor.CheckForNewTitle(staticText);
+    const long before = AllocationCount();
     for (auto _ : state)
-        benchmark::DoNotOptimize(monitor.CheckForNewTitle("Station"));
+        benchmark::DoNotOptimize(monitor.CheckForNewTitle(staticText));
+    s_noChangeAllocations =
+        static_cast<double>(AllocationCount() - before) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_tick"] = s_noChangeAllocations;
 }
 BENCHMARK(NoChangeTick);
 
@@ -96,6 +108,8 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
+        if (s_noChangeAllocations >= 0)
+            std::printf("no-change tick allocations %g\n", s_noChangeAllocations);
         const auto small = m_times.find("SendingTick/1024");
         const auto large = m_times.find("SendingTick/104857600");
         if (small == m_times.end() || large == m_times.end() || small->second <= 0)

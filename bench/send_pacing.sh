@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Times one PCS-Electronics send and one four-line PIRA send on a pseudo-terminal against their
-# pacing floor (1.83 s and 2.0 s) and prints the ratios (target <= 1.03).
+# pacing floor (1.83 s and 2.0 s), 20 sends each, and prints the worst ratios (target <= 1.005).
 # Usage: bench/send_pacing.sh [benchmark options]   (builds first; BUILD_DIR overrides build/)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,7 +1,8 @@
 // How long a send really blocks, against the floor its pauses set: 183 x 10 ms for a
 // PCS-Electronics send, 4 x 500 ms for a PIRA send that carries all four lines. The senders run
 // as the program runs them, through the main window's SendRds onto a pseudo-terminal whose
-// master is read as an encoder reads its line. Prints each send's time / floor (target <= 1.03).
+// master is read as an encoder reads its line. Prints the worst send's time / floor of 20 sends
+// each (target <= 1.005), and one "pacing NAME WORST_S FLOOR_S" line each for bench/run-all.sh.
 //
 // Needs an X display (the window is created, not shown): bench/send_pacing.sh starts Xvfb.
 #include <algorithm>
@@ -20,8 +21,8 @@
 #include <wx/combobox.h>
 #include <wx/log.h>
 
+#include "BenchApp.h"
 #include "app/App.h"
-#include "settings/ApplicationIdentity.h"
 #include "support/PtyPair.h"
 #include "ui/MainFrame.h"
 
@@ -29,18 +30,10 @@ namespace
 {
 constexpr double kPcsFloorSeconds = 183 * 0.010;
 constexpr double kPiraFloorSeconds = 4 * 0.500;
-constexpr double kTargetRatio = 1.03;
+constexpr double kTargetRatio = 1.005;
+constexpr int kSends = 20;
 
-// Only names the program, so the settings are looked for where the program looks for them.
-class BenchApp : public App
-{
-public:
-    bool OnInit() override
-    {
-        SetApplicationIdentity(*this);
-        return true;
-    }
-};
+std::map<std::string, double> s_worst;  // the slowest send, in seconds, by benchmark
 
 MainFrame* s_frame = nullptr;
 
@@ -86,7 +79,7 @@ void SelectProtocol(int index)
 }
 
 // One send per iteration, timed from the call to its return (the port is closed by then).
-void TimeSends(benchmark::State& state, double floorSeconds)
+void TimeSends(benchmark::State& state, double floorSeconds, const char* name)
 {
     double worst = 0;
     wxChoice* delay = FindDelayChoice();
@@ -105,21 +98,22 @@ void TimeSends(benchmark::State& state, double floorSeconds)
     }
     state.counters["floor_ms"] = floorSeconds * 1000;
     state.counters["worst_ratio"] = worst / floorSeconds;
+    s_worst[name] = worst;
 }
 
 void PcsElectronicsSend(benchmark::State& state)
 {
     SelectProtocol(0);
-    TimeSends(state, kPcsFloorSeconds);
+    TimeSends(state, kPcsFloorSeconds, "PcsElectronicsSend");
 }
-BENCHMARK(PcsElectronicsSend)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(PcsElectronicsSend)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kSends);
 
 void FourLinePiraSend(benchmark::State& state)
 {
     SelectProtocol(1);
-    TimeSends(state, kPiraFloorSeconds);
+    TimeSends(state, kPiraFloorSeconds, "FourLinePiraSend");
 }
-BENCHMARK(FourLinePiraSend)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(FourLinePiraSend)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kSends);
 
 // Prints the usual table, then each send's mean time against its floor.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -146,13 +140,15 @@ public:
 private:
     void PrintRatio(const std::string& name, const char* label, double floorSeconds) const
     {
-        const auto found = m_seconds.find(name);
-        if (found == m_seconds.end())
+        const auto mean = m_seconds.find(name);
+        const auto worst = s_worst.find(name);
+        if (mean == m_seconds.end() || worst == s_worst.end())
             return;
-        const double ratio = found->second / floorSeconds;
-        std::printf("%s: %.3f s / %.2f s floor = %.3f (target <= %.2f): %s\n", label,
-                    found->second, floorSeconds, ratio, kTargetRatio,
+        const double ratio = worst->second / floorSeconds;
+        std::printf("%s: mean %.4f s, worst %.4f s / %.2f s floor = %.4f (target <= %.3f): %s\n",
+                    label, mean->second, worst->second, floorSeconds, ratio, kTargetRatio,
                     ratio <= kTargetRatio ? "met" : "NOT met");
+        std::printf("pacing %s %.5f %.5f\n", name.c_str(), worst->second, floorSeconds);
     }
 
     std::map<std::string, double> m_seconds;  // mean seconds per send, by benchmark

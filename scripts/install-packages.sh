@@ -18,6 +18,7 @@ test=(
   xvfb xauth xfonts-base trayer twm xdotool
   desktop-file-utils appstream man-db groff-base lintian
   python3-pyatspi at-spi2-core dbus-daemon
+  libx11-dev  # the start-up benchmark watches the X server for the window
 )
 
 case $set_name in

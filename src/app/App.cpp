@@ -114,8 +114,6 @@ bool App::OnInit()
     if (!AnswerCommandLine(argc, argv))
         return false;
 
-    wxInitAllImageHandlers();
-
     // The toolkit's own errors and warnings (a missing catalog, a locale the system lacks)
     // would each pop up a box; the program reports what matters itself.
     wxLog::SetLogLevel(wxLOG_FatalError);
@@ -154,7 +152,7 @@ bool App::OnInit()
     // lists it; the locale's own name can be longer ("es_ES" in the 3.2 series).
     const wxLanguageInfo* inForce = wxLocale::GetLanguageInfo(m_locale.GetLanguage());
     m_help = new HelpBookController;
-    m_help->Initialize(FindHelpBook(dir, inForce ? inForce->CanonicalName : wxString()));
+    m_help->SetBook(FindHelpBook(dir, inForce ? inForce->CanonicalName : wxString()));
 
     MainFrame* frame = new MainFrame(nullptr, wxID_ANY, "Telvio", wxDefaultPosition,
                                      wxSize(400, 369), wxDEFAULT_FRAME_STYLE);

@@ -8,7 +8,7 @@
 #include "ui/ControlIds.h"
 
 wxString DescribeStartup(const wxLocale& locale, const wxFrame& frame,
-                         const HelpBookController& help)
+                         HelpBookController& help)
 {
     const wxLanguageInfo* language = wxLocale::GetLanguageInfo(locale.GetLanguage());
     wxString report;

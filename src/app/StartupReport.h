@@ -10,4 +10,4 @@ class wxLocale;
 // the language in force, whether the program's own catalog loaded, the Language menu's
 // entries and the help book, one "name: value" line each.
 wxString DescribeStartup(const wxLocale& locale, const wxFrame& frame,
-                         const HelpBookController& help);
+                         HelpBookController& help);

@@ -30,6 +30,7 @@ void MainFrame::OnConnect(wxCommandEvent&)
     {
         SetStatusText(wxGetTranslation("Disconnected"), 0);
         m_timer.Stop();
+        m_songWatch.Stop();
         m_connected = false;
         RefreshControlStates();
         return;
@@ -48,6 +49,7 @@ void MainFrame::OnConnect(wxCommandEvent&)
     m_connected = true;
     m_monitor.Reset();
     m_timer.Start(kNowPlayingPollMs, wxTIMER_CONTINUOUS);
+    WatchNowPlaying();
     SetStatusText(wxGetTranslation("Connected"), 0);
     RefreshControlStates();
 }

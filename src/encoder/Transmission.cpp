@@ -33,6 +33,7 @@ bool Transmission::Write(const std::string& bytes)
 {
     if (!IsGoing())
         return false;
+    m_schedule.NoteWriteStart(PauseClock::now());
     m_outcome = ToOutcome(m_port.Write(bytes));
     return m_outcome == SendOutcome::Sent;
 }
@@ -40,7 +41,7 @@ bool Transmission::Write(const std::string& bytes)
 void Transmission::Pause(unsigned long milliseconds)
 {
     if (IsGoing())
-        PauseMilliseconds(milliseconds);
+        PauseUntil(m_schedule.NextPauseEnd(milliseconds, PauseClock::now()), milliseconds);
 }
 
 SendOutcome Transmission::End()

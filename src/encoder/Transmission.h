@@ -4,6 +4,7 @@
 
 #include <wx/string.h>
 
+#include "encoder/PauseSchedule.h"
 #include "encoder/SendOutcome.h"
 #include "platform/SerialPort.h"
 
@@ -25,7 +26,8 @@ public:
     bool Write(const std::string& bytes);
     bool Write(char byte) { return Write(std::string(1, byte)); }
 
-    // The protocol's pause after a message; skipped once the transmission has failed.
+    // The protocol's pause after a message, kept to a fixed schedule from the first write;
+    // skipped once the transmission has failed.
     void Pause(unsigned long milliseconds);
 
     // Drains and closes the port (once) and says how the whole transmission went.
@@ -34,4 +36,5 @@ public:
 private:
     SerialPort m_port;
     SendOutcome m_outcome = SendOutcome::Sent;
+    PauseSchedule m_schedule;
 };

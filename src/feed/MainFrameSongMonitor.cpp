@@ -38,6 +38,11 @@ private:
 
 void MainFrame::OnTimer(wxTimerEvent&)
 {
+    CheckNowPlaying();
+}
+
+void MainFrame::CheckNowPlaying()
+{
     // A send under a message box keeps the event loop going; its ticks must not start another.
     if (m_busy)
         return;

@@ -2,12 +2,11 @@
 
 #include <sys/stat.h>
 
-wxDateTime GetModificationTime(const wxString& path)
+std::optional<long long> GetModificationMilliseconds(const char* path)
 {
     struct stat info;
-    if (path.empty() || stat(path.fn_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return wxDateTime();
-    const wxLongLong milliseconds = wxLongLong(info.st_mtim.tv_sec) * 1000 +
-                                    info.st_mtim.tv_nsec / 1000000;
-    return wxDateTime(milliseconds);
+    // A pipe or a device is never read, so it has no time: it counts as no file.
+    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return static_cast<long long>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
 }

@@ -4,6 +4,25 @@
 #include "feed/ModificationTime.h"
 #include "feed/TextDecoding.h"
 
+void NowPlayingMonitor::SetPath(const wxString& path)
+{
+    m_path = path;
+    m_pathBytes = path.empty() ? std::string() : std::string(path.fn_str());
+}
+
+wxDateTime NowPlayingMonitor::GetLastChange() const
+{
+    return m_lastChange ? wxDateTime(wxLongLong(*m_lastChange)) : wxDateTime();
+}
+
+void NowPlayingMonitor::SetLastChange(const wxDateTime& when)
+{
+    if (when.IsValid())
+        m_lastChange = when.GetValue().GetValue();
+    else
+        m_lastChange.reset();
+}
+
 std::optional<wxString> NowPlayingMonitor::CheckForNewTitle(const wxString& staticText)
 {
     std::optional<wxString> title = ReadNewTitle(staticText);
@@ -16,12 +35,12 @@ std::optional<wxString> NowPlayingMonitor::CheckForNewTitle(const wxString& stat
 
 std::optional<wxString> NowPlayingMonitor::ReadNewTitle(const wxString& staticText)
 {
-    if (m_path.empty())
+    if (m_pathBytes.empty())
         return std::nullopt;
-    const wxDateTime modified = GetModificationTime(m_path);
-    if (!modified.IsValid())
+    const std::optional<long long> modified = GetModificationMilliseconds(m_pathBytes.c_str());
+    if (!modified)
         return std::nullopt;
-    if (m_lastChange.IsValid() && !modified.IsLaterThan(m_lastChange))
+    if (m_lastChange && *modified <= *m_lastChange)
         return std::nullopt;
 
     // Taken before the read: whatever the read yields, this version of the file is done with.

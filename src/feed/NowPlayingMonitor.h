@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include <wx/datetime.h>
 #include <wx/string.h>
@@ -14,13 +15,13 @@ constexpr int kNowPlayingPollMs = 500;
 class NowPlayingMonitor
 {
 public:
-    void SetPath(const wxString& path) { m_path = path; }
+    void SetPath(const wxString& path);
     const wxString& GetPath() const { return m_path; }
 
     // Forgets what was seen, so the next tick hands out the file as it is (a new connection).
     void Reset()
     {
-        m_lastChange = wxDateTime();
+        m_lastChange.reset();
         m_pending.reset();
     }
 
@@ -36,20 +37,22 @@ public:
     bool RetriesUntilSent() const { return m_retryUntilSent; }
 
     // The modification time of the last version handed out; invalid before the first.
-    const wxDateTime& GetLastChange() const { return m_lastChange; }
-    void SetLastChange(const wxDateTime& when) { m_lastChange = when; }
+    wxDateTime GetLastChange() const;
+    void SetLastChange(const wxDateTime& when);
 
     // One tick: the title when the file exists and was modified strictly later than the last
     // version handed out, else nothing. The title is the file's first line, trimmed; an empty
     // one becomes staticText. The version counts as handed out whatever the read yields.
-    // With retries on, the pending title when there is no newer version.
+    // With retries on, the pending title when there is no newer version. A tick that finds no
+    // change (and has nothing pending) does one stat() and allocates nothing.
     std::optional<wxString> CheckForNewTitle(const wxString& staticText);
 
 private:
     std::optional<wxString> ReadNewTitle(const wxString& staticText);
 
     wxString m_path;
-    wxDateTime m_lastChange;
+    std::string m_pathBytes;  // the path as the system takes it, converted once
+    std::optional<long long> m_lastChange;  // milliseconds since the epoch
     bool m_retryUntilSent = false;
     std::optional<wxString> m_pending;
 };

@@ -5,12 +5,18 @@
 #include <wx/fs_zip.h>
 #include <wx/html/helpfrm.h>
 #include <wx/log.h>
+#include <wx/sysopt.h>
 
 HelpBookController::HelpBookController()
     : wxHtmlHelpController(wxHF_DEFAULT_STYLE),
       m_viewerLayout(wxEmptyString, wxEmptyString, wxEmptyString, wxEmptyString, 0),
-      m_hasBook(false)
+      m_hasBook(false),
+      m_bookRead(false)
 {
+    // Without this the file system loads the system's whole MIME database to tell that an .html
+    // page is HTML; its own table of the common types covers everything a book holds.
+    wxSystemOptions::SetOption("filesys.no-mimetypesmanager", 1);
+
     // A .htb book is a zip archive; the viewer reads it through the file system's zip handler.
     if (!wxFileSystem::HasHandlerForPath("Telvio.htb#zip:Telvio.hhp"))
         wxFileSystem::AddHandler(new wxZipFSHandler);
@@ -28,16 +34,32 @@ HelpBookController::~HelpBookController()
 
 bool HelpBookController::Initialize(const wxString& file)
 {
+    SetBook(file);
+    return HasBook();
+}
+
+void HelpBookController::SetBook(const wxString& file)
+{
     m_bookPath = file;
-    // A damaged book makes the zip reader log errors; the program has nothing to add to them.
-    wxLogNull quiet;
-    m_hasBook = wxFileExists(file) && AddBook(wxFileName(file));
+    m_hasBook = false;
+    m_bookRead = false;
+}
+
+bool HelpBookController::HasBook()
+{
+    if (!m_bookRead)
+    {
+        m_bookRead = true;
+        // A damaged book makes the zip reader log errors; the program has nothing to add.
+        wxLogNull quiet;
+        m_hasBook = wxFileExists(m_bookPath) && AddBook(wxFileName(m_bookPath));
+    }
     return m_hasBook;
 }
 
 bool HelpBookController::DisplayContents()
 {
-    if (!m_hasBook)
+    if (!HasBook())
         return false;
     return wxHtmlHelpController::DisplayContents();
 }

@@ -1,5 +1,8 @@
 #include "platform/Pause.h"
 
+#include <cerrno>
+#include <ctime>
+
 #include <wx/utils.h>
 
 namespace
@@ -15,6 +18,24 @@ PauseFunction s_pause = SleepMilliseconds;
 void PauseMilliseconds(unsigned long milliseconds)
 {
     s_pause(milliseconds);
+}
+
+void PauseUntil(PauseClock::time_point deadline, unsigned long milliseconds)
+{
+    if (s_pause != SleepMilliseconds)
+    {
+        s_pause(milliseconds);
+        return;
+    }
+    // steady_clock is CLOCK_MONOTONIC on Linux, so its count is that clock's time.
+    const auto sinceEpoch = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        deadline.time_since_epoch());
+    timespec when;
+    when.tv_sec = static_cast<time_t>(sinceEpoch.count() / 1000000000);
+    when.tv_nsec = static_cast<long>(sinceEpoch.count() % 1000000000);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &when, nullptr) == EINTR)
+    {
+    }
 }
 
 PauseFunction SetPauseFunction(PauseFunction pause)

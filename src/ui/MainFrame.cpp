@@ -56,4 +56,8 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     m_timer.SetOwner(this, wxID_ANY);
 
     LoadSettings();
+
+    // The controls take their states before the window appears: a control that changes state
+    // on screen fades to it, and the window redraws for every frame of the fade.
+    UpdateWindowUI(wxUPDATE_UI_RECURSE);
 }

@@ -6,6 +6,7 @@
 #include <wx/timer.h>
 
 #include "encoder/EncoderLink.h"
+#include "feed/MainFrameSongWatch.h"
 #include "feed/NowPlayingMonitor.h"
 #include "ui/ControlIds.h"
 #include "ui/TaskBarIcon.h"
@@ -32,6 +33,10 @@ public:
 
 private:
     void OnTimer(wxTimerEvent& event);
+    // One look at the now-playing file, sending a new title: the poll's tick, also run by the
+    // watch as soon as the file is written.
+    void CheckNowPlaying();
+    void WatchNowPlaying();
     void OnUpdateUI(wxUpdateUIEvent& event);
     void OnConnect(wxCommandEvent& event);
     void OnTestConnection(wxCommandEvent& event);
@@ -82,6 +87,7 @@ private:
     EncoderLink m_link;         // port, protocol, delay, PS mode and PIRA cache
     NowPlayingMonitor m_monitor;  // the now-playing file and the last change sent
     wxString m_lastFailureLogged;  // unattended: a failure repeated at each tick is logged once
+    SongFileWatch m_songWatch;    // while connected: finished writes of that file
     bool m_connected;
     TaskBarIcon m_taskBarIcon;
     wxArrayInt m_languageIds;

@@ -5,10 +5,16 @@
 
 void MainFrame::OnUpdateUI(wxUpdateUIEvent& event)
 {
+    // The event asks for a state only when it differs from the control's: setting a label or
+    // a state again still relays out and redraws the control, and this runs on every idle.
+    wxWindow* control = wxDynamicCast(event.GetEventObject(), wxWindow);
+
     if (event.GetId() == ID_CONNECT)
     {
-        event.SetText(m_timer.IsRunning() ? wxGetTranslation("Disconnect")
-                                          : wxGetTranslation("Connect"));
+        const wxString& label = m_timer.IsRunning() ? wxGetTranslation("Disconnect")
+                                                    : wxGetTranslation("Connect");
+        if (!control || control->GetLabel() != label)
+            event.SetText(label);
         return;
     }
 
@@ -19,6 +25,9 @@ void MainFrame::OnUpdateUI(wxUpdateUIEvent& event)
     mode.songToPs = m_sendToPs->GetValue();
 
     const EnableRule rule = GetEnableRule(event.GetId(), mode);
-    if (rule != EnableRule::Untouched)
-        event.Enable(rule == EnableRule::Enabled);
+    if (rule == EnableRule::Untouched)
+        return;
+    const bool enable = rule == EnableRule::Enabled;
+    if (!control || control->IsThisEnabled() != enable)
+        event.Enable(enable);
 }

@@ -102,6 +102,27 @@ TEST_F(HelpTest, BuiltBooksOpenAtTheirContentsPage)
     }
 }
 
+// The program only names its book at start-up: reading it there cost a share of the start-up
+// time. The first Help, Contents reads it, and opens it as a book read at once would be.
+TEST_F(HelpTest, NamedBookIsReadAtTheFirstContents)
+{
+    const wxString path = TestBuildDir() + "/Telvio.htb";
+    HelpBookController help;
+    help.SetBook(path);
+    EXPECT_EQ(help.GetBookPath(), path);
+    EXPECT_EQ(help.GetHelpData()->GetBookRecArray().size(), 0u);
+
+    ASSERT_TRUE(help.DisplayContents());
+    EXPECT_EQ(help.GetHelpData()->GetBookRecArray().size(), 1u);
+    EXPECT_TRUE(help.HasBook());
+    ASSERT_NE(FindHelpFrame(), nullptr);
+    EXPECT_GE(ContentsTitles(FindHelpFrame()).size(), 2u);
+
+    // A second Contents reuses the book read.
+    EXPECT_TRUE(help.DisplayContents());
+    EXPECT_EQ(help.GetHelpData()->GetBookRecArray().size(), 1u);
+}
+
 // Regression: the toolkit's viewer stores its window layout in the application's settings
 // object unless given one of its own, so closing the help wrote a [wxWindows/...] group into
 // Telvio.conf, which only "Save Settings" and the Language menu may write.

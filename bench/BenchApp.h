@@ -1,0 +1,16 @@
+#pragma once
+
+#include "app/App.h"
+#include "settings/ApplicationIdentity.h"
+
+// The program's application for benchmarks that build the window themselves: it only names the
+// program, so the settings are looked for where the program looks for them.
+class BenchApp : public App
+{
+public:
+    bool OnInit() override
+    {
+        SetApplicationIdentity(*this);
+        return true;
+    }
+};

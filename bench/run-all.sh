@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# Every benchmark of the program beside its anchor, in one run on a private Xvfb display, and
+# one table at the end: measure, telvio, anchor, ratio, target, met.
+#
+#   start-up   launch to the window's map in the X server (bench/startup_probe), then resident
+#              memory once idle; interleaved runs, medians; English and Spanish; anchors: the
+#              program's window without the program (same_controls_frame) and the minimal frame
+#   drawing    draw passes in the first two seconds (paint_count / same_controls_frame)
+#   pacing     worst of 20 sends through the window against the protocol's pauses
+#   now-playing  file written to first byte on the port, 40 changes (watch; anchor: poll alone)
+#   tick       allocations of a poll tick that finds no change
+#
+# Usage: bench/run-all.sh [runs]   (default 11 start-up rounds; BUILD_DIR overrides build/)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_DIR:-$top/build}
+runs=${1:-11}
+
+if [ -z "${TELVIO_BENCH_ON_XVFB:-}" ]; then
+  command -v xvfb-run > /dev/null || { echo "xvfb-run is missing: run scripts/install-packages.sh" >&2; exit 1; }
+  exec env TELVIO_BENCH_ON_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+fi
+
+echo "building..." >&2
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake --build "$build" -j2 --target telvio help_books translations minimal_frame \
+  same_controls_frame paint_count startup_probe send_pacing_bench monitor_tick_bench \
+  song_latency_bench > /dev/null
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+rows="$work/rows"
+: > "$rows"
+
+# A config home with the now-playing host installed; the Spanish one also stores the language.
+make_config() {
+  mkdir -p "$1/Melvank" "$work/aircue"
+  printf 'WorkingDir=%s\n' "$work/aircue" > "$1/Melvank/Aircue.conf"
+}
+make_config "$work/en"
+make_config "$work/es"
+printf '#include <cstdio>\n#include <wx/language.h>\nint main() { std::printf("%%d\\n", int(wxLANGUAGE_SPANISH)); }\n' > "$work/lang.cpp"
+# shellcheck disable=SC2046
+g++ -o "$work/lang" "$work/lang.cpp" $(wx-config --cxxflags)
+printf 'lang=%s\n' "$("$work/lang")" > "$work/es/Telvio.conf"
+
+median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
+
+# row MEASURE TELVIO ANCHOR TARGET_RATIO | row MEASURE TELVIO ANCHOR "" LIMIT (absolute target)
+row() {
+  awk -v m="$1" -v t="$2" -v a="$3" -v rt="$4" -v lim="${5:-}" 'BEGIN {
+    ratio = (a != "-" && a + 0 != 0) ? sprintf("%.3f", t / a) : "-"
+    if (t == "") { target = (rt != "" ? "<= " rt "x" : "<= " lim); met = "no" }
+    else if (rt != "") { target = "<= " rt "x"; met = (ratio != "-" && ratio + 0 <= rt + 0) ? "yes" : "no" }
+    else if (lim != "") { target = "<= " lim; met = (t + 0 <= lim + 0) ? "yes" : "no" }
+    else { target = "-"; met = "-" }
+    printf "%s|%s|%s|%s|%s|%s\n", m, t, a, ratio, target, met }' >> "$rows"
+}
+
+# One launch; tried again when the X server refused the probe's own connection (it happens on
+# a loaded machine), never when the program failed to show its window.
+probe() {
+  local out
+  for _ in 1 2 3; do
+    if out=$("$build/bench/startup_probe" --idle-ms 1000 "$@" 2> "$work/probe.err"); then
+      echo "$out"; return 0
+    fi
+    grep -q 'cannot open the X display' "$work/probe.err" || break
+  done
+  cat "$work/probe.err" >&2; return 1
+}
+
+# ---- start-up time and memory ----
+echo "start-up: warming the display, then $runs interleaved rounds..." >&2
+probe "$build/bench/minimal_frame" > /dev/null
+XDG_CONFIG_HOME="$work/en" probe "$build/telvio" > /dev/null
+# Each round starts with the next program, so none always runs first or after the same one.
+launch() {
+  case $1 in
+    telvio.en) XDG_CONFIG_HOME="$work/en" probe "$build/telvio" ;;
+    telvio.es) XDG_CONFIG_HOME="$work/es" probe "$build/telvio" ;;
+    same.en) probe "$build/bench/same_controls_frame" ;;
+    same.es) probe "$build/bench/same_controls_frame" es ;;
+    minimal) probe "$build/bench/minimal_frame" ;;
+  esac >> "$work/$1"
+}
+programs=(telvio.en same.en minimal telvio.es same.es)
+for round in $(seq 0 $((runs - 1))); do
+  for i in "${!programs[@]}"; do
+    launch "${programs[$(( (i + round) % ${#programs[@]} ))]}"
+  done
+done
+col() { awk -v c="$2" '{print $c}' "$work/$1" | median; }
+minimal_ms=$(col minimal 1); minimal_kb=$(col minimal 2)
+for lang in en es; do
+  t_ms=$(col "telvio.$lang" 1); t_kb=$(col "telvio.$lang" 2)
+  s_ms=$(col "same.$lang" 1); s_kb=$(col "same.$lang" 2)
+  row "start-up ms ($lang) vs same-controls" "$t_ms" "$s_ms" 1.10
+  row "start-up ms ($lang) vs minimal" "$t_ms" "$minimal_ms" ""
+  row "memory KiB ($lang) vs same-controls" "$t_kb" "$s_kb" 1.10
+  row "memory KiB ($lang) vs minimal" "$t_kb" "$minimal_kb" ""
+done
+
+# ---- drawing after the window appears ----
+echo "drawing..." >&2
+for _ in 1 2 3; do
+  XDG_CONFIG_HOME="$work/en" "$build/bench/paint_count" 2000 >> "$work/paints.telvio"
+  "$build/bench/same_controls_frame" --count-paints >> "$work/paints.same"
+done
+row "draw passes after shown" "$(col paints.telvio 1)" "$(col paints.same 1)" "" 2
+row "paint events after shown" "$(col paints.telvio 2)" "$(col paints.same 2)" "" ""
+
+# ---- pacing ----
+echo "pacing: 20 sends of each protocol (about 80 s)..." >&2
+"$build/bench/send_pacing_bench" > "$work/pacing"
+read -r _ _ pcs_worst pcs_floor < <(grep '^pacing PcsElectronicsSend' "$work/pacing")
+read -r _ _ pira_worst pira_floor < <(grep '^pacing FourLinePiraSend' "$work/pacing")
+row "PCS-Electronics send s, worst of 20 vs pauses" "$pcs_worst" "$pcs_floor" 1.005
+row "PIRA send s, worst of 20 vs pauses" "$pira_worst" "$pira_floor" 1.005
+
+# ---- now-playing file to the port ----
+echo "now-playing: 40 changes watched, 40 polled..." >&2
+"$build/bench/song_latency_bench" 40 > "$work/song"
+read -r _ watch_median watch_worst < <(grep '^watch' "$work/song")
+read -r _ poll_median poll_worst < <(grep '^poll' "$work/song")
+row "title to port ms, median (anchor: poll)" "$watch_median" "$poll_median" "" 20
+row "title to port ms, worst of 40 (anchor: poll)" "$watch_worst" "$poll_worst" "" 50
+
+# ---- a tick without a change ----
+"$build/bench/monitor_tick_bench" --benchmark_filter=NoChangeTick > "$work/tick"
+row "no-change tick allocations" "$(awk '/no-change tick allocations/ {print $NF}' "$work/tick")" "-" "" 0
+
+{
+  echo "measure|telvio|anchor|ratio|target|met"
+  cat "$rows"
+} | awk -F'|' '{ for (i = 1; i <= NF; ++i) { cell[NR, i] = $i; if (length($i) > w[i]) w[i] = length($i) } }
+  END { for (r = 1; r <= NR; ++r) { line = ""
+          for (i = 1; i <= 6; ++i) line = line sprintf("%-" w[i] "s", cell[r, i]) (i < 6 ? "  " : "")
+          print line } }'
