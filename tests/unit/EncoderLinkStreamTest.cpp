@@ -20,6 +20,7 @@
 #include "platform/SerialPort.h"
 #include "support/PauseStubs.h"
 #include "support/StreamDrain.h"
+#include "support/TempFolder.h"
 
 namespace
 {
@@ -90,12 +91,6 @@ protected:
         m_link.SetDelay(RdsDelay::FromSeconds(5));
     }
 
-    void TearDown() override
-    {
-        if (!m_folder.empty())
-            std::system(("rm -rf '" + m_folder + "'").c_str());
-    }
-
     void UseProtocol(std::optional<EncoderProtocol> protocol)
     {
         m_link.SetProtocol(protocol);
@@ -117,23 +112,12 @@ protected:
         EXPECT_TRUE(m_recorder.Pauses().empty());
     }
 
-    // A temporary folder for paths that are not ports.
-    std::string TempFolder()
-    {
-        if (m_folder.empty())
-        {
-            char pattern[] = "/tmp/telvio-link-XXXXXX";
-            if (mkdtemp(pattern))
-                m_folder = pattern;
-        }
-        return m_folder;
-    }
 
     PtyPair m_pty;
     EncoderLink m_link;
     PausePieceRecorder m_recorder{m_pty};
     SendOutcome m_outcome = SendOutcome::NothingToSend;
-    std::string m_folder;
+    TempFolder m_folder;  // for paths that are not ports
 };
 
 // ---- PIRA ----
@@ -232,7 +216,7 @@ TEST_F(EncoderLinkStreamTest, PiraCacheOutlivesTheOtherProtocol)
 TEST_F(EncoderLinkStreamTest, FailedConfigurationLeavesThePiraCacheAlone)
 {
     UseProtocol(EncoderProtocol::Pira);
-    const std::string missing = TempFolder() + "/no-such-port";
+    const std::string missing = m_folder / "no-such-port";
 
     m_link.SetPortName(missing);
     SendExpectingFailure(SendOutcome::CouldNotOpen);
@@ -410,7 +394,7 @@ TEST_P(SendStreamFailure, StopsAtThePortAndWritesNothing)
     {
         SCOPED_TRACE(protocol == EncoderProtocol::Pira ? "Pira" : "Pcs-Electronics");
         UseProtocol(protocol);
-        const std::string path = TempFolder() + "/port";
+        const std::string path = m_folder / "port";
         SerialPort holder;
         SendOutcome expected = SendOutcome::CouldNotOpen;
         switch (GetParam().fault)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/FinishedWriteWatch.h"
+#include "support/TempFolder.h"
 
 namespace
 {
@@ -47,10 +48,8 @@ class FinishedWriteWatchTest : public testing::TestWithParam<WriterCase>
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/telvio-watch-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        m_file = m_dir + "/CurrentSong.txt";
+        ASSERT_TRUE(m_dir.IsOk());
+        m_file = m_dir / "CurrentSong.txt";
     }
 
     void TearDown() override
@@ -58,10 +57,9 @@ protected:
         if (s_openWriter >= 0)
             close(s_openWriter);
         s_openWriter = -1;
-        std::system(("rm -rf '" + m_dir + "'").c_str());
     }
 
-    std::string m_dir;
+    TempFolder m_dir;
     std::string m_file;
 };
 
@@ -69,7 +67,7 @@ TEST_P(FinishedWriteWatchTest, ReportsOnlyAFinishedWriteOfTheFile)
 {
     FinishedWriteWatch watch;
     ASSERT_TRUE(watch.Start(m_file));
-    GetParam().write(m_dir, m_file);
+    GetParam().write(m_dir.Path(), m_file);
 
     // Notifications are queued by the time the writer's calls return.
     pollfd ready{watch.GetDescriptor(), POLLIN, 0};

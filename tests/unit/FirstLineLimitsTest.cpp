@@ -16,6 +16,7 @@
 
 #include "feed/FirstLine.h"
 #include "feed/NowPlayingMonitor.h"
+#include "support/TempFolder.h"
 
 namespace
 {
@@ -77,17 +78,14 @@ class FirstLineLimitsTest : public ::testing::TestWithParam<HostileFileCase>
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/telvio-firstlimits-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        m_path = m_dir + "/CurrentSong.txt";
+        ASSERT_TRUE(m_dir.IsOk());
+        m_path = m_dir / "CurrentSong.txt";
         m_cleanup = GetParam().make(m_path);
     }
 
     void TearDown() override
     {
         m_cleanup();
-        std::system(("rm -rf '" + m_dir + "'").c_str());
     }
 
     // Runs the call on a thread of its own; false when it did not return within the bound.
@@ -106,7 +104,7 @@ protected:
         return true;
     }
 
-    std::string m_dir;
+    TempFolder m_dir;
     std::string m_path;
     std::function<void()> m_cleanup = [] {};
 };

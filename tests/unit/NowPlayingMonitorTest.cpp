@@ -13,6 +13,7 @@
 #include "encoder/TextBytes.h"
 #include "feed/NowPlayingMonitor.h"
 #include "support/SongFileTimes.h"
+#include "support/TempFolder.h"
 
 namespace
 {
@@ -21,14 +22,10 @@ class NowPlayingMonitorTest : public testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/telvio-monitor-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_folder = pattern;
-        m_songFile = m_folder + "/CurrentSong.txt";
+        ASSERT_TRUE(m_folder.IsOk());
+        m_songFile = m_folder / "CurrentSong.txt";
         m_monitor.SetPath(m_songFile);
     }
-
-    void TearDown() override { std::system(("rm -rf '" + m_folder + "'").c_str()); }
 
     // Writes the now-playing file as the playout program would and sets its modification time.
     void WriteSong(const std::string& bytes, long long milliseconds)
@@ -47,7 +44,7 @@ protected:
         return m_monitor.CheckForNewTitle(staticText);
     }
 
-    std::string m_folder;
+    TempFolder m_folder;
     std::string m_songFile;
     NowPlayingMonitor m_monitor;
 };

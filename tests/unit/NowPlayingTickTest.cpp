@@ -11,6 +11,7 @@
 
 #include "feed/NowPlayingMonitor.h"
 #include "support/UnitAllocationCount.h"
+#include "support/TempFolder.h"
 
 namespace
 {
@@ -19,16 +20,8 @@ class NowPlayingTickTest : public testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/telvio-tick-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-        m_path = m_dir + "/CurrentSong.txt";
-    }
-
-    void TearDown() override
-    {
-        unlink(m_path.c_str());
-        rmdir(m_dir.c_str());
+        ASSERT_TRUE(m_dir.IsOk());
+        m_path = m_dir / "CurrentSong.txt";
     }
 
     void WriteSong(const char* text, time_t seconds)
@@ -47,7 +40,7 @@ protected:
         return AllocationCount() - before;
     }
 
-    std::string m_dir;
+    TempFolder m_dir;
     std::string m_path;
 };
 
