@@ -3,19 +3,21 @@
 
 #include <cstdio>
 
-#include <cstdio>
-
 #include <wx/config.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/log.h>
 
+#include "app/CatalogCheck.h"
 #include "app/HelpBookPath.h"
 #include "app/StartupReport.h"
 #include "platform/HelpBook.h"
 #include "platform/HostLookup.h"
 #include "settings/Settings.h"
+#include "settings/SettingsFile.h"
 #include "ui/MainFrame.h"
+#include "ui/SettingsReadError.h"
 
 App& wxGetApp()
 {
@@ -104,9 +106,8 @@ wxString App::FindNamedNowPlayingFile() const
     if (m_commandLine.nowPlaying)
         return *m_commandLine.nowPlaying;
     // Read aside, so the application's store is still unopened when the host check refuses.
-    wxFileConfig stored(wxString(), wxString(), GetSettingsFilePath(), wxString(),
-                        wxCONFIG_USE_LOCAL_FILE);
-    return ReadSettings(stored).nowPlaying;
+    SettingsFileState state;
+    return ReadSettings(*OpenSettingsFile(GetSettingsFilePath(), state)).nowPlaying;
 }
 
 bool App::OnInit()
@@ -124,11 +125,21 @@ bool App::OnInit()
     // A named now-playing file stands in for the host's: the host is then not needed.
     if (!IsHostInstalled() && FindNamedNowPlayingFile().empty())
     {
-        wxMessageBox(wxGetTranslation("Aircue is not installed or it is installed incorrectly.\n"
-                                      "Please, install it before using this program."),
-                     "Message");
+        // Not wxMessageBox: the native box leaves the caption "Message", the toolkit's default,
+        // off its title; the generic box shows it as the title and accessible name.
+        wxGenericMessageDialog box(nullptr,
+                                   wxGetTranslation("Aircue is not installed or it is installed "
+                                                    "incorrectly.\nPlease, install it before "
+                                                    "using this program."),
+                                   "Message", wxOK | wxCENTRE | wxICON_INFORMATION);
+        box.ShowModal();
         return false;
     }
+
+    // Opened here rather than by the toolkit on first use, so that a file that is there but
+    // cannot be read is reported, and a NUL byte in it costs no line.
+    SettingsFileState settingsState;
+    delete wxConfigBase::Set(OpenSettingsFile(GetSettingsFilePath(), settingsState).release());
 
     const wxString dir = wxFileName(GetExecutablePath()).GetPath(wxPATH_GET_VOLUME);
     wxLocale::AddCatalogLookupPathPrefix(dir + "/Lang");
@@ -139,7 +150,10 @@ bool App::OnInit()
         const long language = *stored;
         // "Unknown" is the one identifier the toolkit refuses with an assertion rather than a
         // failed Init; like any identifier outside its table, it leaves the program untranslated.
-        if (language != wxLANGUAGE_UNKNOWN)
+        // So does a pack whose catalogs the toolkit could not parse safely.
+        const wxLanguageInfo* info = wxLocale::GetLanguageInfo(static_cast<int>(language));
+        if (language != wxLANGUAGE_UNKNOWN &&
+            (!info || IsLanguagePackSafe(dir, info->CanonicalName)))
             m_locale.Init(static_cast<int>(language), wxLOCALE_LOAD_DEFAULT);
         m_locale.AddCatalog("messages");
     }
@@ -157,6 +171,8 @@ bool App::OnInit()
     MainFrame* frame = new MainFrame(nullptr, wxID_ANY, "Telvio", wxDefaultPosition,
                                      wxSize(400, 369), wxDEFAULT_FRAME_STYLE);
     frame->Show(true);
+    if (settingsState == SettingsFileState::Unreadable)
+        frame->CallAfter([] { ShowSettingsNotRead(GetSettingsFilePath()); });
 
     // For checking an installation: what the start found, on standard output.
     if (m_commandLine.reportStartup)

@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <wx/filename.h>
 
 namespace
 {
@@ -28,12 +27,13 @@ bool WriteAll(int fd, const char* data, std::size_t size)
     return true;
 }
 
-// The new file keeps the old one's permissions; a first file gets what the umask allows.
+// The new file keeps the old one's permissions; a first file gets what the umask allows. Its
+// owner can always read and write it: a file saved unreadable would be lost at the next start.
 mode_t GetReplacementMode(const char* path)
 {
     struct stat info;
     if (stat(path, &info) == 0)
-        return info.st_mode & 07777;
+        return (info.st_mode & 07777) | S_IRUSR | S_IWUSR;
     const mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
@@ -48,6 +48,18 @@ void SyncFolder(const char* folder)
     fsync(fd);
     close(fd);
 }
+
+// A symbolic link (a dotfile manager's) stays a link: its target is the file replaced. A link
+// whose target does not exist yet is replaced itself.
+std::string ResolveLinks(const char* path)
+{
+    char* resolved = realpath(path, nullptr);
+    if (!resolved)
+        return path;
+    const std::string target = resolved;
+    free(resolved);
+    return target;
+}
 }
 
 // rename() over the old file is atomic: a reader sees the old contents or the new ones. The
@@ -55,26 +67,29 @@ void SyncFolder(const char* folder)
 // leave no settings or an empty file.
 bool ReplaceFileAtomically(const wxString& path, const std::string& contents)
 {
-    const wxCharBuffer target = path.fn_str();
-    const wxCharBuffer folder = wxFileName(path).GetPath().fn_str();
-    if (!target.data() || !folder.data())
+    const wxCharBuffer named = path.fn_str();
+    if (!named.data())
         return false;
+    // The temporary file lies beside the file replaced, on the same file system as rename needs.
+    const std::string target = ResolveLinks(named.data());
+    const std::size_t slash = target.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : target.substr(0, slash + 1);
 
-    std::string temp = std::string(target.data()) + ".XXXXXX";
+    std::string temp = target + ".XXXXXX";
     const int fd = mkostemp(&temp[0], O_CLOEXEC);
     if (fd < 0)
         return false;
 
-    bool ok = fchmod(fd, GetReplacementMode(target.data())) == 0 &&
+    bool ok = fchmod(fd, GetReplacementMode(target.c_str())) == 0 &&
               WriteAll(fd, contents.data(), contents.size()) && fsync(fd) == 0;
     ok = close(fd) == 0 && ok;
-    ok = ok && rename(temp.c_str(), target.data()) == 0;
+    ok = ok && rename(temp.c_str(), target.c_str()) == 0;
     if (!ok)
     {
         unlink(temp.c_str());
         return false;
     }
-    SyncFolder(folder.data());
+    SyncFolder(folder.c_str());
     return true;
 }
 

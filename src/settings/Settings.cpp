@@ -32,6 +32,27 @@ long ToStoredIndex(const std::optional<EncoderProtocol>& protocol)
     return protocol ? ToChoiceIndex(*protocol) : -1;
 }
 
+// Reading expands "$NAME", "${NAME}" and (on Windows) "%NAME%"; a backslash before '$' or '%'
+// keeps it as it stands, and a backslash before anything else is kept too. A saved text reads
+// back exactly when each '$' and '%' carries one, while a reference written by hand expands.
+wxString ProtectFromExpansion(const wxString& text)
+{
+    wxString stored;
+    stored.reserve(text.length());
+    for (const wxUniChar c : text)
+    {
+        if (c == '$' || c == '%')
+            stored += '\\';
+        stored += c;
+    }
+    return stored;
+}
+
+bool WriteText(wxConfigBase& config, const char* key, const wxString& text)
+{
+    return config.Write(key, config.IsExpandingEnvVars() ? ProtectFromExpansion(text) : text);
+}
+
 // An unknown character set name keeps the default.
 void ReadStartOptions(wxConfigBase& config, Settings& settings)
 {
@@ -68,14 +89,14 @@ Settings ReadSettings(wxConfigBase& config)
 
 bool WriteSettings(wxConfigBase& config, const Settings& settings)
 {
-    bool written = config.Write("ps", settings.ps);
+    bool written = WriteText(config, "ps", settings.ps);
     written = config.Write("delay", ToStoredIndex(settings.delay)) && written;
     written = config.Write("split", settings.split) && written;
-    written = config.Write("rt", settings.rt) && written;
-    written = config.Write("staticText", settings.staticText) && written;
+    written = WriteText(config, "rt", settings.rt) && written;
+    written = WriteText(config, "staticText", settings.staticText) && written;
     written = config.Write("sendCurrent", settings.sendCurrent) && written;
     written = config.Write("sendToPs", settings.sendToPs) && written;
-    written = config.Write("comPort", settings.comPort) && written;
+    written = WriteText(config, "comPort", settings.comPort) && written;
     written = config.Write("protocol", ToStoredIndex(settings.protocol)) && written;
     return written;
 }

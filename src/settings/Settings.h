@@ -36,7 +36,8 @@ Settings ReadSettings(wxConfigBase& config);
 // Writes the nine keys of the window's entries into the store, in memory; FlushSettings puts
 // them on disk. "lang" is left alone: only the Language menu changes it (WriteLanguage), and so
 // are "charset", "nowplaying" and "unattended", which only the file sets: the store keeps them
-// as it read them, and keeps them absent when absent. False when the store refused a key.
+// as it read them, and keeps them absent when absent. Texts are stored so that they read back
+// exactly, "$" and "%" included. False when the store refused a key.
 bool WriteSettings(wxConfigBase& config, const Settings& settings);
 
 // Stores "lang" in memory; false when the store refused it.

@@ -40,8 +40,9 @@ struct ShownMessage
     long style = 0;
 };
 
-// Answers one message box and records what it showed; use inside wxTEST_DIALOG.
-class ExpectMessageBox : public wxExpectModalBase<wxMessageDialog, ExpectMessageBox>
+// Answers one message box, native or generic, and records what it showed; use inside
+// wxTEST_DIALOG.
+class ExpectMessageBox : public wxExpectModalBase<wxMessageDialogBase, ExpectMessageBox>
 {
 public:
     explicit ExpectMessageBox(ShownMessage& shown, int answer = wxID_OK)
@@ -50,7 +51,7 @@ public:
     }
 
 protected:
-    int OnInvoked(wxMessageDialog* dialog) const override
+    int OnInvoked(wxMessageDialogBase* dialog) const override
     {
         m_shown->shown = true;
         m_shown->message = dialog->GetMessage();
