@@ -1,0 +1,101 @@
+// The program from the build folder started as its own process on the test's X display, for
+// what only a whole start shows: a language pack that would crash the toolkit's catalog parser.
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <wx/language.h>
+
+#include "support/BackgroundProgram.h"
+#include "support/BuildDir.h"
+#include "support/CatalogBytes.h"
+#include "support/ChildProgram.h"
+
+namespace fs = std::filesystem;
+
+namespace
+{
+using namespace std::chrono_literals;
+
+class ProgramProcessTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(std::getenv("DISPLAY"), nullptr)
+            << "no X display: the test command runs the tests under Xvfb (xvfb-run)";
+        ASSERT_FALSE(FindProgramOnPath("xdotool").empty())
+            << "xdotool is not installed (the test command installs it)";
+        ASSERT_TRUE(XdotoolSucceeds({"getdisplaygeometry"}, 5s))
+            << "xdotool does not run against the X display";
+        m_program = fs::path(TestBuildDir()) / "telvio";
+        ASSERT_TRUE(fs::exists(m_program)) << m_program << " is not built";
+
+        char pattern[] = "/tmp/telvio-process-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_home = pattern;
+        fs::create_directories(m_home / ".config");
+        fs::create_directories(m_home / "xdg");
+    }
+
+    void TearDown() override
+    {
+        m_child.Stop();
+        if (!m_home.empty())
+            fs::remove_all(m_home);
+    }
+
+    void InstallHost()
+    {
+        fs::create_directories(m_home / ".config/Melvank");
+        fs::create_directories(m_home / "aircue");
+        std::ofstream(m_home / ".config/Melvank/Aircue.conf")
+            << "WorkingDir=" << (m_home / "aircue").string() << "\n";
+    }
+
+    bool Start(const fs::path& program, const std::vector<std::string>& args = {})
+    {
+        std::vector<std::string> command{program.string()};
+        command.insert(command.end(), args.begin(), args.end());
+        return m_child.Start(command,
+                             EnvironmentWith({"HOME=" + m_home.string(),
+                                              "XDG_CONFIG_HOME=" + (m_home / ".config").string(),
+                                              "XDG_CONFIG_DIRS=" + (m_home / "xdg").string()}));
+    }
+
+    fs::path m_program;
+    fs::path m_home;
+    ChildProgram m_child;
+};
+
+// The toolkit's parser recurses once per level of a plural-forms expression: a pack with one
+// nested 100,000 deep overflowed the stack at every start. The copied program finds the pack
+// beside itself, and must start untranslated instead.
+TEST_F(ProgramProcessTest, HostileLanguagePackStartsTheProgramUntranslated)
+{
+    InstallHost();
+    const fs::path folder = m_home / "program";
+    fs::create_directories(folder / "Lang/es");
+    fs::copy_file(m_program, folder / "telvio");
+    fs::copy_file(fs::path(TestBuildDir()) / "Lang/es/wxstd.mo", folder / "Lang/es/wxstd.mo");
+    std::ofstream(folder / "Lang/es/messages.mo", std::ios::binary)
+        << BuildCatalog(CatalogHeader(NestedPluralForms(100000)));
+    std::ofstream(m_home / ".config/Telvio.conf") << "lang=" << long{wxLANGUAGE_SPANISH} << "\n";
+
+    ASSERT_TRUE(Start(folder / "telvio", {"--report-startup"})) << "cannot start the copy";
+    std::vector<std::string> report(3);
+    for (std::string& line : report)
+        ASSERT_TRUE(m_child.ReadLine(line, 30s))
+            << "the program printed no full report; it ended with status "
+            << m_child.ExitStatus(5s);
+    EXPECT_EQ(report[0], "language: none");
+    EXPECT_EQ(report[1], "messages catalog: not loaded");
+    // No item is the language in force, so the first keeps the mark the toolkit gives it.
+    EXPECT_EQ(report[2], "language menu: Spanish (checked), English");
+    EXPECT_EQ(m_child.ExitStatus(0ms), -1) << "the program ended after its report";
+}
+}
