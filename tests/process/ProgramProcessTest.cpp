@@ -1,5 +1,6 @@
 // The program from the build folder started as its own process on the test's X display, for
-// what only a whole start shows: a language pack that would crash the toolkit's catalog parser.
+// what only a whole start shows: a language pack that would crash the toolkit's catalog parser,
+// and the title the window system gives the box shown when the host program is missing.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -97,5 +98,22 @@ TEST_F(ProgramProcessTest, HostileLanguagePackStartsTheProgramUntranslated)
     // No item is the language in force, so the first keeps the mark the toolkit gives it.
     EXPECT_EQ(report[2], "language menu: Spanish (checked), English");
     EXPECT_EQ(m_child.ExitStatus(0ms), -1) << "the program ended after its report";
+}
+
+// wxGTK's native box leaves the toolkit's default caption "Message" off its title; the box
+// must carry it as the window's title, which is also its name for assistive technology.
+TEST_F(ProgramProcessTest, HostMissingBoxIsTitledMessage)
+{
+    ASSERT_TRUE(Start(m_program)) << "cannot start " << m_program;
+    const std::string pid = std::to_string(m_child.Pid());
+    const std::optional<std::string> found =
+        XdotoolOutput({"search", "--sync", "--onlyvisible", "--pid", pid}, 20s);
+    ASSERT_TRUE(found) << "no window of the program appeared";
+    const std::string window = found->substr(0, found->find('\n'));
+    EXPECT_EQ(XdotoolOutput({"getwindowname", window}, 5s).value_or("(none)"), "Message\n");
+
+    // The box is all there is: dismissing it ends the program.
+    EXPECT_TRUE(XdotoolSucceeds({"windowfocus", "--sync", window, "key", "Return"}, 5s));
+    EXPECT_NE(m_child.ExitStatus(10s), -1) << "the program still runs after the box was closed";
 }
 }
