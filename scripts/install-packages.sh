@@ -19,6 +19,7 @@ test=(
   desktop-file-utils appstream man-db groff-base lintian
   python3-pyatspi at-spi2-core dbus-daemon
   libx11-dev  # the start-up benchmark watches the X server for the window
+  valgrind  # the soak (bench/soak.sh) looks for leaks under it
 )
 
 case $set_name in
