@@ -416,7 +416,9 @@ TEST_P(SendStreamFailure, StopsAtThePortAndWritesNothing)
 
         struct stat info;
         if (GetParam().fault == PortFault::Missing)
+        {
             EXPECT_NE(stat(path.c_str(), &info), 0) << "the port was created";
+        }
         if (GetParam().fault == PortFault::PlainFile)
         {
             ASSERT_EQ(stat(path.c_str(), &info), 0);
