@@ -3,9 +3,9 @@
 #
 # With a host configuration of your own (Melvank/Aircue.conf in $XDG_CONFIG_HOME or
 # $XDG_CONFIG_DIRS) Telvio starts as it is. Without one it starts in a demo of its own under
-# build/demo: its own configuration folder, a now-playing file that changes every 20 seconds,
-# and the simulated encoder on a pseudo-terminal, which prints what a radio would show. Your own
-# files are never touched.
+# build/demo: its own configuration folder, a now-playing file whose accented title changes
+# every 20 seconds, sent in the RDS character set, and the simulated encoder on a pseudo-terminal,
+# which prints what a radio would show. Your own files are never touched.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-packages.sh" build
@@ -37,8 +37,10 @@ protocol=0
 CONF
 fi
 
-titles=("The Demo Band - First Light" "Sine Waves - Carrier" "Ana Ortega - Noche de Radio"
-        "Pilot Tone - 19 kHz" "The Subcarriers - 57")
+# Accented titles, written as UTF-8 as Linux playout programs write them; the program sends
+# them in the RDS character set, so the simulated encoder shows them as a radio would.
+titles=("Ana Ortega - Canción de la Noche" "Müller & Söhne - Été à Paris" "Ñandú - Corazón Añil"
+        "Zoë Quiñones - Façade" "Sigur Rós - Hoppípolla")
 printf '%s\n' "${titles[0]}" > "$demo/aircue/CurrentSong.txt"
 
 pids=()
@@ -59,4 +61,4 @@ pids+=($!)
 pids+=($!)
 
 echo "Demo: press \"Connect\", then \"Send\"; the simulated encoder prints what radios show."
-XDG_CONFIG_HOME="$demo/config" "$build/telvio"
+XDG_CONFIG_HOME="$demo/config" "$build/telvio" --charset=rds

@@ -1,6 +1,7 @@
 #include "PcsDecoder.h"
 
 #include "ByteText.h"
+#include "RdsText.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -62,10 +63,10 @@ std::string DescribeRt(const std::string& payload, std::vector<std::string>& not
         if (text.size() > s_receiverRtLength)
             notes.push_back("  RT is " + std::to_string(text.size()) + " characters; a receiver shows the first " +
                             std::to_string(s_receiverRtLength));
-        return QuoteBytes(text);
+        return QuoteRdsText(text);
     }
     notes.push_back("  RT payload is not two spaces, the text and three carriage returns; shown as received");
-    return QuoteBytes(payload);
+    return QuoteRdsText(payload);
 }
 } // namespace
 
@@ -352,7 +353,7 @@ void PcsDecoder::DescribeSet(std::vector<std::string>& out) const
         char number[16];
         std::snprintf(number, sizeof number, "%02d", page);
         out.push_back(std::string("  PS page ") + number + " " +
-                      (m_pages[page] ? QuoteBytes(*m_pages[page]) : std::string("(no PS frame)")) + " display time " +
+                      (m_pages[page] ? QuoteRdsText(*m_pages[page]) : std::string("(no PS frame)")) + " display time " +
                       (IsDigit(time) ? std::string(1, static_cast<char>(time)) : FormatByte(time) + " (not a digit)"));
         anyShown = true;
     }

@@ -1,6 +1,7 @@
 #include "PiraDecoder.h"
 
 #include "ByteText.h"
+#include "RdsText.h"
 
 namespace
 {
@@ -103,12 +104,12 @@ void PiraDecoder::RunCommand(std::vector<std::string>& out)
     else if (key == "DPS1")
     {
         m_ps = value;
-        out.push_back("PIRA DPS1=" + QuoteBytes(value) + ": PS text");
+        out.push_back("PIRA DPS1=" + QuoteRdsText(value) + ": PS text");
     }
     else if (key == "RT1")
     {
         m_rt = value;
-        out.push_back("PIRA RT1=" + QuoteBytes(value) + ": RadioText");
+        out.push_back("PIRA RT1=" + QuoteRdsText(value) + ": RadioText");
         if (value.size() > s_receiverRtLength)
             out.push_back("  RT is " + std::to_string(value.size()) + " characters; a receiver shows the first " +
                           std::to_string(s_receiverRtLength));
@@ -129,8 +130,8 @@ void PiraDecoder::RunCommand(std::vector<std::string>& out)
 
 std::string PiraDecoder::DescribeState() const
 {
-    return "  state: PS " + (m_ps ? QuoteBytes(*m_ps) : std::string("(none)")) + ", " +
+    return "  state: PS " + (m_ps ? QuoteRdsText(*m_ps) : std::string("(none)")) + ", " +
            (m_psMode ? DescribeMode(m_psMode) : "PS mode not set") + ", label period " +
            (m_labelPeriod ? *m_labelPeriod : std::string("not set")) + ", RT " +
-           (m_rt ? QuoteBytes(*m_rt) : std::string("(none)"));
+           (m_rt ? QuoteRdsText(*m_rt) : std::string("(none)"));
 }

@@ -3,6 +3,7 @@
 #include "LineSettings.h"
 #include "PcsDecoder.h"
 #include "PiraDecoder.h"
+#include "RepeatedLines.h"
 
 #include <cstddef>
 #include <optional>
@@ -12,7 +13,8 @@
 // Tells the two protocols apart by their first byte and hands the bytes on: a 0x00 where a
 // new message may start opens PCS-Electronics frames, anything else a PIRA command line.
 // A message may start after a quiet line, after a complete PCS-Electronics set, and between
-// PIRA lines.
+// PIRA lines. Bytes at a rate neither protocol uses are flagged once a message, even when they
+// decode to nothing, and a run of identical lines is printed once with a count.
 class StreamDecoder
 {
 public:
@@ -20,7 +22,8 @@ public:
     std::vector<std::string> Feed(const void* data, std::size_t size,
                                   const std::optional<LineSettings>& line = std::nullopt);
 
-    // The line has been quiet for the gap: ends whatever message is open.
+    // The line has been quiet for the gap: ends whatever message is open, and any run of
+    // repeated lines with its count.
     std::vector<std::string> Flush();
 
     // True when nothing is waiting for more bytes or for the quiet gap.
@@ -31,7 +34,11 @@ public:
 private:
     enum class Mode { Idle, Pcs, Pira };
 
+    void FlagForeignRate(const std::optional<LineSettings>& line, std::vector<std::string>& out);
+
     Mode m_mode = Mode::Idle;
+    std::optional<LineSettings> m_flaggedLine;
+    RepeatedLines m_repeats;
     PcsDecoder m_pcs;
     PiraDecoder m_pira;
 };

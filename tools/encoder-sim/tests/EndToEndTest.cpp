@@ -335,6 +335,43 @@ TEST_F(EncoderSim, ShowsWhatTheProgramSendsThroughItsLink)
     EXPECT_EQ(lines, expected);
 }
 
+// What a newcomer sees on the terminal: RDS codes as UTF-8 letters with the table's hint, and a
+// flood of zero bytes at a rate neither protocol uses as a flag, one line and its count.
+TEST_F(EncoderSim, PrintsRdsTextAsUtf8AndCollapsesAFlood)
+{
+    SimProcess sim;
+    ASSERT_FALSE(StartWithLink(sim, {"--quiet-gap-ms", "150"}).empty());
+    const int fd = open(m_link.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << "open " << m_link;
+
+    ASSERT_TRUE(SetRawLine(fd, 2400));
+    WriteAll(fd, "RT1=Canci\x86n \x8A" "and\x88\r");
+    EXPECT_TRUE(sim.WaitForLine("  state: ", 10s));
+
+    ASSERT_TRUE(SetRawLine(fd, 9600));
+    WriteAll(fd, std::string(4000, '\0'));
+    EXPECT_TRUE(sim.WaitForLine("PCS-Electronics set received", 10s));
+    close(fd);
+    sim.Stop(SIGTERM);
+
+    auto lines = sim.Lines();
+    ASSERT_GE(lines.size(), 2u);
+    lines.erase(lines.begin(), lines.begin() + 2);
+    ASSERT_GE(lines.size(), 8u);
+    lines.resize(8);
+    const std::vector<std::string> expected{
+        "PIRA RT1=\"Canción Ñandú\" (RDS character table): RadioText",
+        "  line: 2400 baud 8N1",
+        "  state: PS (none), PS mode not set, label period not set, RT \"Canción Ñandú\" (RDS character table)",
+        "bytes at 9600 baud 8N1, a speed neither protocol uses (PIRA listens at 2400 baud, PCS-Electronics at 14400 baud)",
+        "malformed PCS-Electronics frame: no tag after 0x00",
+        "  ... (repeated 3998 more times)",
+        "truncated frame: the line went quiet inside the tag \"\"",
+        "PCS-Electronics set received (4000 bytes, 0 frames)",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
 TEST_F(EncoderSim, InterruptEndsCleanlyAndRemovesTheLink)
 {
     SimProcess sim;

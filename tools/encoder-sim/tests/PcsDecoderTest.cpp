@@ -59,9 +59,13 @@ std::vector<PcsCase> PcsCases()
     cases.push_back({"DisplayTimeByteZeroWhenNoDelaySelected", MakePcsSet("", {"HELLO"}, '\0').Bytes(), false,
                      {s_header + "2103 bytes, 183 frames)", "  RT: \"\"",
                       "  PS page 00 \"HELLO   \" display time 0x00 (not a digit)"}});
-    cases.push_back({"EightBitTextShownEscaped", MakePcsSet("Caf\xE9", {"\xC9T\xC9"}, '3').Bytes(), false,
-                     {s_header + "2107 bytes, 183 frames)", "  RT: \"Caf\\xE9\"",
-                      "  PS page 00 \"\\xC9T\\xC9     \" display time 3"}});
+    // A receiver reads every text through the RDS table: Latin-1 letters show as other letters.
+    cases.push_back({"Latin1TextShownThroughTheRdsTable", MakePcsSet("Caf\xE9", {"\xC9T\xC9"}, '3').Bytes(), false,
+                     {s_header + "2107 bytes, 183 frames)", "  RT: \"CafŊ\" (RDS character table)",
+                      "  PS page 00 \"ÙTÙ     \" (RDS character table) display time 3"}});
+    cases.push_back({"RdsCodesShowAsTheirLetters", MakePcsSet("Canci\x86n", {"\x8A" "and\x88"}, '3').Bytes(), false,
+                     {s_header + "2110 bytes, 183 frames)", "  RT: \"Canción\" (RDS character table)",
+                      "  PS page 00 \"Ñandú   \" (RDS character table) display time 3"}});
     cases.push_back({"RtLongerThanReceiverShows", MakePcsSet(std::string(70, 'R'), {"HELLO"}, '4').Bytes(), false,
                      {s_header + "2173 bytes, 183 frames)", "  RT: \"" + std::string(70, 'R') + "\"",
                       "  RT is 70 characters; a receiver shows the first 64", s_helloPage}});
