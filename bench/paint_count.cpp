@@ -8,6 +8,8 @@
 
 namespace
 {
+int s_watchMs = 2000;
+
 class CountingApp : public App
 {
 public:
@@ -15,7 +17,7 @@ public:
     {
         if (!App::OnInit())
             return false;
-        m_counter = new PaintCounter(argc > 1 ? std::atoi(argv[1].c_str()) : 2000);
+        m_counter = new PaintCounter(s_watchMs);
         return true;
     }
 
@@ -33,6 +35,15 @@ private:
 // The program's App already declares wxGetApp(), so the entry point is spelled out.
 int main(int argc, char** argv)
 {
+    // The program's own command line refuses words it does not know: the watch time is taken
+    // off before the program sees it.
+    if (argc > 1)
+    {
+        s_watchMs = std::atoi(argv[1]);
+        argv[1] = argv[0];
+        ++argv;
+        --argc;
+    }
     wxApp::SetInstance(new CountingApp);
     return wxEntry(argc, argv);
 }

@@ -1,5 +1,10 @@
 #include "app/LanguageList.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/intl.h>
 
@@ -11,20 +16,48 @@ bool HasLanguageCatalogs(const wxString& dir, const wxString& canonical)
     return wxFileExists(pack + "wxstd.mo");
 }
 
+namespace
+{
+// The complete packs under {dir}/Lang by folder name, English's own "en" left out: it always
+// closes the list.
+wxArrayString FindCompletePacks(const wxString& dir)
+{
+    wxArrayString packs;
+    wxDir lang;
+    if (!wxDirExists(dir + "/Lang") || !lang.Open(dir + "/Lang"))
+        return packs;
+    wxString name;
+    for (bool more = lang.GetFirst(&name, wxEmptyString, wxDIR_DIRS); more;
+         more = lang.GetNext(&name))
+    {
+        if (name != "en" && HasLanguageCatalogs(dir, name))
+            packs.Add(name);
+    }
+    return packs;
+}
+}
+
 void ListLanguages(const wxString& dir, wxArrayString& names, wxArrayInt& ids)
 {
-    for (int language = wxLANGUAGE_UNKNOWN + 1; language < wxLANGUAGE_USER_DEFINED; ++language)
+    // The folder is read once and each pack looked up by name: asking the toolkit's table for
+    // every identifier in turn, and the disk for each one's pack, cost a noticeable share of the
+    // start-up. Canonical names are unique in the table, so a folder names one language at most.
+    std::vector<std::pair<int, wxString>> found;
+    for (const wxString& pack : FindCompletePacks(dir))
     {
-        const wxLanguageInfo* info = wxLocale::GetLanguageInfo(language);
-        if (!info)
-            continue;
-        // "en" is English's own entry, which always closes the list.
-        if (info->CanonicalName == "en")
-            continue;
-        if (!HasLanguageCatalogs(dir, info->CanonicalName))
-            continue;
-        names.Add(info->Description);
-        ids.Add(language);
+        const wxLanguageInfo* info = wxLocale::FindLanguageInfo(pack);
+        // The lookup also accepts other spellings ("ES", "Spanish"); the folder must be the
+        // canonical name itself, as the toolkit looks for catalogs there.
+        if (info && info->CanonicalName == pack && info->Language > wxLANGUAGE_UNKNOWN &&
+            info->Language < wxLANGUAGE_USER_DEFINED)
+            found.emplace_back(info->Language, info->Description);
+    }
+    std::sort(found.begin(), found.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& language : found)
+    {
+        names.Add(language.second);
+        ids.Add(language.first);
     }
     names.Add("English");
     ids.Add(wxLANGUAGE_ENGLISH);
