@@ -22,8 +22,6 @@ public:
     void SetSplit(bool split) { m_split = split; }
     void SetCharset(TextCharset charset) { m_charset = charset; }
 
-    const wxString& GetPortName() const { return m_portName; }
-    std::optional<EncoderProtocol> GetProtocol() const { return m_protocol; }
     TextCharset GetCharset() const { return m_charset; }
 
     // True when the port can be opened exclusively right now and is a terminal line: a plain
