@@ -1,5 +1,5 @@
 // The window's side of sending: its controls and buttons reach the encoder link, and what the
-// link reports becomes the Part's boxes. The byte streams themselves are checked against the
+// link reports becomes the operator's message boxes. The byte streams themselves are checked against the
 // link below the window (tests/unit/EncoderLinkStreamTest.cpp).
 #include <string>
 #include <vector>
