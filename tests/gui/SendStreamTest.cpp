@@ -1,6 +1,6 @@
 // The window's side of sending: its controls and buttons reach the encoder link, and what the
-// link reports becomes the operator's message boxes. The byte streams themselves are checked against the
-// link below the window (tests/unit/EncoderLinkStreamTest.cpp).
+// link reports becomes the operator's message boxes. The byte streams themselves are checked
+// against the link below the window (tests/unit/EncoderLinkStreamTest.cpp).
 #include <string>
 #include <vector>
 
