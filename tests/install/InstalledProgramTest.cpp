@@ -52,13 +52,7 @@ protected:
     void SetUp() override
     {
         ASSERT_FALSE(InstallRoot().empty()) << "TELVIO_INSTALL_ROOT is not set; run through CTest";
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr)
-            << "no X display: the test command runs the tests under Xvfb (xvfb-run)";
-        ASSERT_FALSE(FindProgramOnPath("xdotool").empty())
-            << "xdotool is not installed (the test command installs it)";
-        // xdotool needs the X server too; this fails with a message when it cannot reach it.
-        ASSERT_TRUE(XdotoolSucceeds({"getdisplaygeometry"}, 5s))
-            << "xdotool does not run against the X display";
+        ASSERT_TRUE(XdotoolReachesTheDisplay());
 
         char pattern[] = "/tmp/telvio-installed-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -27,12 +27,7 @@ class ProgramProcessTest : public testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_NE(std::getenv("DISPLAY"), nullptr)
-            << "no X display: the test command runs the tests under Xvfb (xvfb-run)";
-        ASSERT_FALSE(FindProgramOnPath("xdotool").empty())
-            << "xdotool is not installed (the test command installs it)";
-        ASSERT_TRUE(XdotoolSucceeds({"getdisplaygeometry"}, 5s))
-            << "xdotool does not run against the X display";
+        ASSERT_TRUE(XdotoolReachesTheDisplay());
         m_program = fs::path(TestBuildDir()) / "telvio";
         ASSERT_TRUE(fs::exists(m_program)) << m_program << " is not built";
 

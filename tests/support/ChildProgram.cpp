@@ -1,6 +1,7 @@
 #include "support/ChildProgram.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <thread>
 
 #include <fcntl.h>
@@ -141,4 +142,18 @@ std::optional<std::string> XdotoolOutput(const std::vector<std::string>& args,
         std::this_thread::sleep_for(100ms);
     } while (Clock::now() < deadline);
     return std::nullopt;
+}
+
+testing::AssertionResult XdotoolReachesTheDisplay()
+{
+    if (!std::getenv("DISPLAY"))
+        return testing::AssertionFailure()
+               << "no X display: the test command runs the tests under Xvfb (xvfb-run)";
+    if (FindProgramOnPath("xdotool").empty())
+        return testing::AssertionFailure()
+               << "xdotool is not installed (the test command installs it)";
+    // xdotool needs the X server too; this fails when it cannot reach it.
+    if (!XdotoolSucceeds({"getdisplaygeometry"}, std::chrono::seconds(5)))
+        return testing::AssertionFailure() << "xdotool does not run against the X display";
+    return testing::AssertionSuccess();
 }

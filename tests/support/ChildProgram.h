@@ -7,6 +7,8 @@
 
 #include <sys/types.h>
 
+#include <gtest/gtest.h>
+
 // A program under test started as its own process with its standard output on a pipe, so that
 // the test reads what it prints; ended (SIGTERM) with the object.
 class ChildProgram
@@ -49,3 +51,7 @@ inline bool XdotoolSucceeds(const std::vector<std::string>& args, std::chrono::s
 {
     return XdotoolOutput(args, timeout).has_value();
 }
+
+// Success when an X display is set, xdotool is installed and it reaches the display; otherwise
+// a failure that names what is missing. The checks every test that drives a window needs first.
+testing::AssertionResult XdotoolReachesTheDisplay();

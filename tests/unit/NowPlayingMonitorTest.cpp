@@ -1,5 +1,6 @@
 // One tick of the now-playing monitor at a time, on real files in a temporary folder, with no
-// window: which versions of the file count as new, and what title each one gives.
+// window: which versions of the file count as new, what title each one gives, the title that
+// stays pending in unattended operation, and what an unchanged tick costs.
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "feed/NowPlayingMonitor.h"
 #include "support/SongFileTimes.h"
 #include "support/TempFolder.h"
+#include "support/UnitAllocationCount.h"
 
 namespace
 {
@@ -39,14 +41,30 @@ protected:
         ASSERT_TRUE(::SetSongTime(m_songFile, milliseconds));
     }
 
+    // Each version a second newer than the last.
+    void WriteVersion(const std::string& bytes)
+    {
+        m_versionTime += 1000;
+        WriteSong(bytes, m_versionTime);
+    }
+
     std::optional<wxString> Tick(const wxString& staticText = "Station")
     {
         return m_monitor.CheckForNewTitle(staticText);
     }
 
+    // How many allocations one tick made, and whether it handed out a title.
+    long AllocationsOfOneTick(const wxString& staticText, bool& handedOut)
+    {
+        const long before = AllocationCount();
+        handedOut = m_monitor.CheckForNewTitle(staticText).has_value();
+        return AllocationCount() - before;
+    }
+
     TempFolder m_folder;
     std::string m_songFile;
     NowPlayingMonitor m_monitor;
+    long long m_versionTime = 0;
 };
 
 struct FileCase
@@ -165,5 +183,87 @@ TEST_F(NowPlayingMonitorTest, ResetHandsOutTheSameVersionAgain)
     m_monitor.Reset();
 
     EXPECT_EQ(Tick(), wxString("Song A"));
+}
+// ---- Unattended operation: the title stays pending until the window says it went out ----
+
+TEST_F(NowPlayingMonitorTest, HandsOutTheFirstLineDecoded)
+{
+    WriteVersion("  Canci\xC3\xB3n  \r\nnext");
+    EXPECT_EQ(m_monitor.CheckForNewTitle("static"), wxString(L"Canci\u00F3n"));
+    EXPECT_EQ(m_monitor.CheckForNewTitle("static"), std::nullopt);
+}
+
+TEST_F(NowPlayingMonitorTest, WithoutRetriesAFailedTitleIsNotHandedOutAgain)
+{
+    WriteVersion("One");
+    EXPECT_EQ(m_monitor.CheckForNewTitle(""), wxString("One"));
+    EXPECT_EQ(m_monitor.CheckForNewTitle(""), std::nullopt);
+}
+
+TEST_F(NowPlayingMonitorTest, PendingTitleComesBackUntilConfirmed)
+{
+    m_monitor.SetRetryUntilSent(true);
+    WriteVersion("One");
+    EXPECT_EQ(m_monitor.CheckForNewTitle(""), wxString("One"));
+    EXPECT_EQ(m_monitor.CheckForNewTitle(""), wxString("One"));
+    EXPECT_EQ(m_monitor.CheckForNewTitle(""), wxString("One"));
+    m_monitor.ConfirmSent();
+    EXPECT_EQ(m_monitor.CheckForNewTitle(""), std::nullopt);
+}
+
+TEST_F(NowPlayingMonitorTest, NewerVersionReplacesThePendingTitle)
+{
+    m_monitor.SetRetryUntilSent(true);
+    WriteVersion("One");
+    EXPECT_EQ(m_monitor.CheckForNewTitle(""), wxString("One"));
+    WriteVersion("Two");
+    EXPECT_EQ(m_monitor.CheckForNewTitle(""), wxString("Two"));
+    EXPECT_EQ(m_monitor.CheckForNewTitle(""), wxString("Two"));
+    m_monitor.ConfirmSent();
+    EXPECT_EQ(m_monitor.CheckForNewTitle(""), std::nullopt);
+}
+
+TEST_F(NowPlayingMonitorTest, ResetDropsThePendingTitle)
+{
+    m_monitor.SetRetryUntilSent(true);
+    WriteVersion("One");
+    EXPECT_EQ(m_monitor.CheckForNewTitle(""), wxString("One"));
+    m_monitor.Reset();
+    unlink(m_songFile.c_str());
+    EXPECT_EQ(m_monitor.CheckForNewTitle(""), std::nullopt);
+}
+
+// ---- Cost: a tick that finds the file unchanged runs twice a second for as long as the
+// program is connected; it must do no more than look at the file's time, and allocate nothing.
+
+TEST_F(NowPlayingMonitorTest, UnchangedFileTickAllocatesNothing)
+{
+    WriteVersion("Artist - Title\n");
+    const wxString staticText = "Station";
+    ASSERT_TRUE(m_monitor.CheckForNewTitle(staticText));
+
+    bool handedOut = true;
+    EXPECT_EQ(AllocationsOfOneTick(staticText, handedOut), 0);
+    EXPECT_FALSE(handedOut);
+
+    // A file that is gone, or no path at all, costs no allocation either.
+    unlink(m_songFile.c_str());
+    EXPECT_EQ(AllocationsOfOneTick(staticText, handedOut), 0);
+    EXPECT_FALSE(handedOut);
+    m_monitor.SetPath(wxString());
+    EXPECT_EQ(AllocationsOfOneTick(staticText, handedOut), 0);
+    EXPECT_FALSE(handedOut);
+}
+
+// The counter does see a tick's work: the one that reads a new title allocates.
+TEST_F(NowPlayingMonitorTest, ChangedFileTickIsSeenByTheCounter)
+{
+    WriteVersion("Artist - Title\n");
+    ASSERT_TRUE(m_monitor.CheckForNewTitle("Station"));
+
+    WriteVersion("Another - Song\n");
+    bool handedOut = false;
+    EXPECT_GT(AllocationsOfOneTick("Station", handedOut), 0);
+    EXPECT_TRUE(handedOut);
 }
 }
