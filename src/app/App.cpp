@@ -11,9 +11,11 @@
 
 #include "app/CatalogCheck.h"
 #include "app/HelpBookPath.h"
+#include "app/LanguageSetup.h"
 #include "app/StartupReport.h"
 #include "platform/HelpBook.h"
 #include "platform/HostLookup.h"
+#include "platform/InstalledLocales.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
 #include "ui/MainFrame.h"
@@ -26,7 +28,7 @@ App& wxGetApp()
 
 std::optional<int> App::s_commandLineExit;
 
-App::App() : m_help(nullptr)
+App::App() : m_language(wxLANGUAGE_UNKNOWN), m_help(nullptr)
 {
 }
 
@@ -144,27 +146,12 @@ bool App::OnInit()
     const wxString dir = wxFileName(GetExecutablePath()).GetPath(wxPATH_GET_VOLUME);
     wxLocale::AddCatalogLookupPathPrefix(dir + "/Lang");
 
-    const std::optional<long> stored = ReadSettings(*wxConfigBase::Get()).language;
-    if (stored)
-    {
-        const long language = *stored;
-        // "Unknown" is the one identifier the toolkit refuses with an assertion rather than a
-        // failed Init; like any identifier outside its table, it leaves the program untranslated.
-        // So does a pack whose catalogs the toolkit could not parse safely.
-        const wxLanguageInfo* info = wxLocale::GetLanguageInfo(static_cast<int>(language));
-        if (language != wxLANGUAGE_UNKNOWN &&
-            (!info || IsLanguagePackSafe(dir, info->CanonicalName)))
-            m_locale.Init(static_cast<int>(language), wxLOCALE_LOAD_DEFAULT);
-        m_locale.AddCatalog("messages");
-    }
-    else
-    {
-        m_locale.Init(wxLANGUAGE_ENGLISH, wxLOCALE_LOAD_DEFAULT);
-    }
+    m_language = SetUpLanguage(m_locale, ReadSettings(*wxConfigBase::Get()).language, dir,
+                               LocaleStore::OfThisSystem());
 
     // The pack folder carries the language table's canonical name ("es"), as the Language menu
     // lists it; the locale's own name can be longer ("es_ES" in the 3.2 series).
-    const wxLanguageInfo* inForce = wxLocale::GetLanguageInfo(m_locale.GetLanguage());
+    const wxLanguageInfo* inForce = wxLocale::GetLanguageInfo(m_language);
     m_help = new HelpBookController;
     m_help->SetBook(FindHelpBook(dir, inForce ? inForce->CanonicalName : wxString()));
 
@@ -177,7 +164,7 @@ bool App::OnInit()
     // For checking an installation: what the start found, on standard output.
     if (m_commandLine.reportStartup)
     {
-        std::fputs(DescribeStartup(m_locale, *frame, *m_help).utf8_str(), stdout);
+        std::fputs(DescribeStartup(m_language, *frame, *m_help).utf8_str(), stdout);
         std::fflush(stdout);
     }
     return true;

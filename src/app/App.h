@@ -25,6 +25,10 @@ public:
     bool OnCmdLineError(wxCmdLineParser& parser) override;
 
     wxLocale& GetLocale() { return m_locale; }
+    // The language this run is in (the Language menu marks it); wxLANGUAGE_UNKNOWN before the
+    // start and when the stored choice could not be taken up.
+    int GetLanguage() const { return m_language; }
+    void SetLanguage(int language) { m_language = language; }
     HelpBookController* GetHelpController() { return m_help; }
 
     // What this run's command line set; the window lays it over the stored settings.
@@ -44,6 +48,7 @@ private:
     wxString FindNamedNowPlayingFile() const;
 
     wxLocale m_locale;
+    int m_language;
     HelpBookController* m_help;
     CommandLineOptions m_commandLine;
     static std::optional<int> s_commandLineExit;

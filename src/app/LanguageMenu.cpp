@@ -15,7 +15,7 @@ wxMenu* MainFrame::CreateLanguageMenu()
     wxArrayString names;
     ListLanguages(dir, names, m_languageIds);
 
-    const int current = wxGetApp().GetLocale().GetLanguage();
+    const int current = wxGetApp().GetLanguage();
     for (size_t i = 0; i < names.size(); ++i)
     {
         const int id = ID_LANGUAGE_FIRST + static_cast<int>(i);

@@ -3,17 +3,19 @@
 #include <wx/frame.h>
 #include <wx/intl.h>
 #include <wx/menu.h>
+#include <wx/translation.h>
 
 #include "platform/HelpBook.h"
 #include "ui/ControlIds.h"
 
-wxString DescribeStartup(const wxLocale& locale, const wxFrame& frame,
-                         HelpBookController& help)
+wxString DescribeStartup(int language, const wxFrame& frame, HelpBookController& help)
 {
-    const wxLanguageInfo* language = wxLocale::GetLanguageInfo(locale.GetLanguage());
+    const wxLanguageInfo* info = wxLocale::GetLanguageInfo(language);
+    const wxTranslations* translations = wxTranslations::Get();
     wxString report;
-    report << "language: " << (language ? language->CanonicalName : wxString("none")) << "\n";
-    report << "messages catalog: " << (locale.IsLoaded("messages") ? "loaded" : "not loaded")
+    report << "language: " << (info ? info->CanonicalName : wxString("none")) << "\n";
+    report << "messages catalog: "
+           << (translations && translations->IsLoaded("messages") ? "loaded" : "not loaded")
            << "\n";
 
     report << "language menu:";

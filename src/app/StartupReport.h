@@ -4,10 +4,8 @@
 
 class HelpBookController;
 class wxFrame;
-class wxLocale;
 
 // What a start found beside the executable, for checking an installation ("--report-startup"):
 // the language in force, whether the program's own catalog loaded, the Language menu's
 // entries and the help book, one "name: value" line each.
-wxString DescribeStartup(const wxLocale& locale, const wxFrame& frame,
-                         HelpBookController& help);
+wxString DescribeStartup(int language, const wxFrame& frame, HelpBookController& help);

@@ -5,7 +5,6 @@
 #include <wx/ffile.h>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
-#include <wx/log.h>
 #include <wx/weakref.h>
 
 #include "app/App.h"
@@ -46,6 +45,7 @@ protected:
 
     void TearDown() override
     {
+        wxGetApp().SetLanguage(wxLANGUAGE_UNKNOWN);
         GuiTest::TearDown();
         if (m_madeLang)
             wxFileName::Rmdir(m_lang, wxPATH_RMDIR_RECURSIVE);
@@ -63,19 +63,6 @@ protected:
         ASSERT_TRUE(wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL));
         for (const char* name : {"/messages.mo", "/wxstd.mo"})
             ASSERT_TRUE(wxFFile(folder + name, "w").IsOpened());
-    }
-
-    // The menu marks the item of the language in force; the test application starts with no
-    // locale, and a locale can be set only once per process.
-    static void SetLocaleToEnglish()
-    {
-        wxLocale& locale = wxGetApp().GetLocale();
-        if (locale.GetLanguage() == wxLANGUAGE_UNKNOWN)
-        {
-            wxLogNull quiet;  // the system may lack the locale; the language is still set
-            locale.Init(wxLANGUAGE_ENGLISH, wxLOCALE_DONT_LOAD_DEFAULT);
-        }
-        ASSERT_EQ(locale.GetLanguage(), wxLANGUAGE_ENGLISH);
     }
 
     static wxMenu* LanguageMenu(MainFrame* frame)
@@ -138,7 +125,7 @@ TEST_F(LanguageMenuTest, WithoutPacksOnlyEnglishBetweenFileAndHelp)
 TEST_F(LanguageMenuTest, MarkMovesToTheLanguageInForce)
 {
     ASSERT_NO_FATAL_FAILURE(AddPack("es"));
-    ASSERT_NO_FATAL_FAILURE(SetLocaleToEnglish());
+    wxGetApp().SetLanguage(wxLANGUAGE_ENGLISH);
     MainFrame* frame = CreateMainFrame();
 
     wxMenu* menu = LanguageMenu(frame);
@@ -157,9 +144,8 @@ TEST_F(LanguageMenuTest, MarkMovesToTheLanguageInForce)
 // A stored language whose pack is gone: no item matches, the toolkit's mark on the first stays.
 TEST_F(LanguageMenuTest, LanguageNotListedLeavesFirstItemMarked)
 {
-    if (wxGetApp().GetLocale().GetLanguage() != wxLANGUAGE_UNKNOWN)
-        GTEST_SKIP() << "an earlier test in this process has set the locale";
     ASSERT_NO_FATAL_FAILURE(AddPack("es"));
+    wxGetApp().SetLanguage(wxLANGUAGE_FRENCH);
     MainFrame* frame = CreateMainFrame();
 
     wxMenu* menu = LanguageMenu(frame);

@@ -130,7 +130,7 @@ bool SpanishStartTest::s_started = false;
 
 TEST_F(SpanishStartTest, WindowAndMenusAreSpanishExceptTheHelpTitle)
 {
-    EXPECT_EQ(wxGetApp().GetLocale().GetLanguage(), wxLANGUAGE_SPANISH);
+    EXPECT_EQ(wxGetApp().GetLanguage(), wxLANGUAGE_SPANISH);
     EXPECT_EQ(m_frame->GetTitle(), "Telvio");
     EXPECT_EQ(m_frame->FindWindow(ID_CONNECT)->GetLabel(), "Conectar");
     EXPECT_EQ(m_frame->FindWindow(ID_TEST_CONNECTION)->GetLabel(), Utf8("Probar la conexión"));

@@ -58,7 +58,7 @@ TEST_F(StartupTest, WithoutTheHostOneBoxAndNoWindow)
 
     EXPECT_TRUE(wxTopLevelWindows.empty());
     EXPECT_EQ(nullptr, wxGetApp().GetHelpController());
-    EXPECT_EQ(wxLANGUAGE_UNKNOWN, wxGetApp().GetLocale().GetLanguage());
+    EXPECT_EQ(wxLANGUAGE_UNKNOWN, wxGetApp().GetLanguage());
     // The settings were not even opened.
     EXPECT_EQ(nullptr, wxConfigBase::Get(false));
     // Toolkit errors from here on would be boxes of their own.
@@ -84,7 +84,7 @@ TEST_F(StartupTest, WithTheHostTheMainWindowOpens)
     EXPECT_EQ("Telvio", wxTheApp->GetAppName());
     EXPECT_NE(nullptr, wxGetApp().GetHelpController());
     // Nothing stored: English.
-    EXPECT_EQ(wxLANGUAGE_ENGLISH, wxGetApp().GetLocale().GetLanguage());
+    EXPECT_EQ(wxLANGUAGE_ENGLISH, wxGetApp().GetLanguage());
 
     // Shutdown lets go of the help controller once and returns the toolkit's result.
     RunShutdownInChild();

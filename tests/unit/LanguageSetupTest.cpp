@@ -1,0 +1,190 @@
+// The language a start puts in force. Where the system has no locale for it, the toolkit's
+// search is skipped: the end must be what that search, failing, would have left (the C locale
+// untouched, the catalogs loaded). Where the system has one, the toolkit sets it as before.
+#include <clocale>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include <locale.h>
+
+#include <gtest/gtest.h>
+#include <wx/init.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/translation.h>
+
+#include "app/LanguageSetup.h"
+#include "platform/InstalledLocales.h"
+#include "support/BuildDir.h"
+#include "support/TempFolder.h"
+
+namespace
+{
+// What a start leaves behind that the program and the toolkit go by.
+struct LanguageState
+{
+    std::string cLocale;
+    bool translated = false;
+    bool messagesLoaded = false;
+    std::string connect;  // the program's catalog
+    std::string cancel;   // the toolkit's catalog
+
+    bool operator==(const LanguageState& other) const
+    {
+        return cLocale == other.cLocale && translated == other.translated &&
+               messagesLoaded == other.messagesLoaded && connect == other.connect &&
+               cancel == other.cancel;
+    }
+};
+
+void PrintTo(const LanguageState& state, std::ostream* out)
+{
+    *out << "C locale " << state.cLocale << (state.translated ? ", translations" : "")
+         << (state.messagesLoaded ? ", messages" : "") << ", \"" << state.connect << "\", \""
+         << state.cancel << "\"";
+}
+
+LanguageState ObserveLanguageState()
+{
+    LanguageState state;
+    state.cLocale = std::setlocale(LC_ALL, nullptr);
+    const wxTranslations* translations = wxTranslations::Get();
+    state.translated = translations != nullptr;
+    state.messagesLoaded = translations && translations->IsLoaded("messages");
+    state.connect = wxGetTranslation("Connect").utf8_string();
+    state.cancel = wxGetTranslation("Cancel").utf8_string();
+    return state;
+}
+
+class LanguageSetupTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_initializer.IsOk());
+        ASSERT_TRUE(m_empty.IsOk());
+        m_dir = TestBuildDir();
+        wxFileTranslationsLoader::AddCatalogLookupPathPrefix(m_dir + "/Lang");
+        m_noLocales.folder = m_empty.Path();
+        m_noLocales.aliasFile = m_empty / "locale.alias";
+        m_before = std::setlocale(LC_ALL, nullptr);
+    }
+
+    void TearDown() override
+    {
+        wxTranslations::Set(nullptr);
+        std::setlocale(LC_ALL, m_before.c_str());
+    }
+
+    wxInitializer m_initializer;
+    wxLogNull m_quiet;  // a locale the system lacks is a warning of the toolkit's
+    TempFolder m_empty;
+    wxString m_dir;
+    LocaleStore m_noLocales;
+    std::string m_before;
+};
+
+TEST_F(LanguageSetupTest, WithoutTheLocaleOnlyTheTranslationsAreSetUp)
+{
+    const struct
+    {
+        std::optional<long> stored;
+        int inForce;
+        const char* connect;
+        const char* cancel;
+        bool messagesLoaded;
+    } cases[] = {
+        {std::nullopt, wxLANGUAGE_ENGLISH, "Connect", "Cancel", false},
+        {long{wxLANGUAGE_SPANISH}, wxLANGUAGE_SPANISH, "Conectar", "Cancelar", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.inForce);
+        wxLocale locale;
+        EXPECT_EQ(c.inForce, SetUpLanguage(locale, c.stored, m_dir, m_noLocales));
+        EXPECT_EQ(wxLANGUAGE_UNKNOWN, locale.GetLanguage()) << "the toolkit searched anyway";
+        const LanguageState state = ObserveLanguageState();
+        EXPECT_EQ(m_before, state.cLocale);
+        EXPECT_TRUE(state.translated);
+        EXPECT_EQ(c.messagesLoaded, state.messagesLoaded);
+        EXPECT_EQ(c.connect, state.connect);
+        EXPECT_EQ(c.cancel, state.cancel);
+        wxTranslations::Set(nullptr);
+    }
+}
+
+// On this machine, for a language it has no locale of: what the toolkit's own search leaves is
+// what the skip leaves.
+TEST_F(LanguageSetupTest, SkippingEndsWhereTheToolkitsFailedSearchEnds)
+{
+    bool compared = false;
+    for (const int language : {int{wxLANGUAGE_ENGLISH}, int{wxLANGUAGE_SPANISH}})
+    {
+        const wxLanguageInfo* info = wxLocale::GetLanguageInfo(language);
+        ASSERT_NE(nullptr, info);
+        if (MayHaveLocaleOf(info->CanonicalName.BeforeFirst('_').ToStdString(),
+                            LocaleStore::OfThisSystem()))
+            continue;
+        SCOPED_TRACE(info->CanonicalName.ToStdString());
+        const bool english = language == wxLANGUAGE_ENGLISH;
+        const std::optional<long> stored =
+            english ? std::nullopt : std::optional<long>(language);
+
+        LanguageState searched;
+        {
+            wxLocale locale;
+            EXPECT_FALSE(locale.Init(language, wxLOCALE_LOAD_DEFAULT));
+            if (!english)
+                locale.AddCatalog("messages");
+            EXPECT_EQ(language, locale.GetLanguage());
+            searched = ObserveLanguageState();
+        }
+        wxLocale unused;
+        EXPECT_EQ(language, SetUpLanguage(unused, stored, m_dir, LocaleStore::OfThisSystem()));
+        EXPECT_EQ(searched, ObserveLanguageState());
+        wxTranslations::Set(nullptr);
+        compared = true;
+    }
+    if (!compared)
+        GTEST_SKIP() << "this machine has English and Spanish locales: nothing is skipped here";
+}
+
+// With the locale there, the toolkit is asked and sets it.
+TEST_F(LanguageSetupTest, WithTheLocaleTheToolkitSetsIt)
+{
+    const std::string folder = m_empty / "locales";
+    ASSERT_EQ(0, std::system(("mkdir -p '" + folder + "' && localedef --no-archive -i es_ES " +
+                              "-f UTF-8 '" + folder + "/es_ES.UTF-8'").c_str()))
+        << "localedef could not compile es_ES (the locales package provides its sources)";
+    LocaleStore store = m_noLocales;
+    store.folder = folder;
+    ASSERT_TRUE(MayHaveLocaleOf("es", store));
+
+    ASSERT_EQ(0, setenv("LOCPATH", folder.c_str(), 1));
+    wxLocale locale;
+    const int inForce = SetUpLanguage(locale, long{wxLANGUAGE_SPANISH}, m_dir, store);
+    unsetenv("LOCPATH");
+    EXPECT_EQ(wxLANGUAGE_SPANISH, inForce);
+    EXPECT_EQ(wxLANGUAGE_SPANISH, locale.GetLanguage());
+    const LanguageState state = ObserveLanguageState();
+    EXPECT_EQ(0u, state.cLocale.rfind("es_ES", 0)) << state.cLocale;
+    EXPECT_EQ("Conectar", state.connect);
+    EXPECT_TRUE(state.messagesLoaded);
+}
+
+// A choice that cannot be taken up leaves the program untranslated, with nothing set.
+TEST_F(LanguageSetupTest, ChoicesThatCannotBeTakenUp)
+{
+    for (const long stored : {long{wxLANGUAGE_UNKNOWN}, 100000L, -5L})
+    {
+        SCOPED_TRACE(stored);
+        wxLocale locale;
+        EXPECT_EQ(wxLANGUAGE_UNKNOWN, SetUpLanguage(locale, stored, m_dir, m_noLocales));
+        const LanguageState state = ObserveLanguageState();
+        EXPECT_FALSE(state.translated);
+        EXPECT_EQ("Connect", state.connect);
+        EXPECT_EQ(m_before, state.cLocale);
+    }
+}
+}
