@@ -1,7 +1,7 @@
 // The program's window without the program: the same controls, sizers, menus and status bar,
 // laid out the same way, and nothing behind them (no settings, no port, no help, no icon). It
 // measures what the toolkit itself costs for this window, the yardstick for start-up time and
-// memory beside the minimal frame. With "es" it reads the Spanish catalog as a Spanish start
+// memory beside the minimal frame. With "es" it reads the Spanish catalogs as a Spanish start
 // does, so its labels are as long as the program's. With "--count-paints" it prints how often
 // it drew in its first two seconds and ends, the anchor of the program's paint count.
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <wx/filename.h>
 #include <wx/statbox.h>
 #include <wx/stdpaths.h>
+#include <wx/translation.h>
 #include <wx/wx.h>
 
 #include "PaintCounter.h"
@@ -189,8 +190,14 @@ public:
             wxFileName packs(wxStandardPaths::Get().GetExecutablePath());
             packs.RemoveLastDir();
             wxLocale::AddCatalogLookupPathPrefix(packs.GetPath() + "/Lang");
-            m_locale.Init(wxLANGUAGE_SPANISH, wxLOCALE_LOAD_DEFAULT);
-            m_locale.AddCatalog("messages");
+            // The catalogs only, as the program loads them on a system without a Spanish
+            // locale: the toolkit's search for one is no cost of the window.
+            wxTranslations* translations = new wxTranslations;
+            wxTranslations::Set(translations);
+            translations->SetLanguage(
+                wxLocale::GetLanguageInfo(wxLANGUAGE_SPANISH)->GetCanonicalWithRegion());
+            translations->AddStdCatalog();
+            translations->AddCatalog("messages");
         }
         (new SameControlsFrame)->Show(true);
         return true;
@@ -203,7 +210,6 @@ public:
     }
 
 private:
-    wxLocale m_locale;
     std::unique_ptr<PaintCounter> m_counter;
 };
 }
