@@ -43,6 +43,8 @@ struct ArchiveNameEntry
     uint32_t nameOffset;
     uint32_t recordOffset;
 };
+static_assert(sizeof(ArchiveHeader) == 56 && sizeof(ArchiveNameEntry) == 12,
+              "read as laid out in the file");
 
 // Name and string tables are a few kilobytes even with every locale compiled in.
 constexpr uint64_t kMaxArchiveTableBytes = 16u * 1024 * 1024;
