@@ -31,14 +31,10 @@ SendOutcome EncoderLink::SendPcsElectronics(const wxString& ps, const wxString& 
     if (!transmission.IsGoing())
         return transmission.End();
 
-    // Each frame in its five pieces, back to back; the pause comes after the end byte.
+    // The pause comes after each whole frame.
     for (const PcsFrame& frame : BuildPcsElectronicsFrames(ps, rt, m_split, m_delay, m_charset))
     {
-        transmission.Write(kPcsFrameStart);
-        transmission.Write(frame.tag);
-        transmission.Write(kPcsFrameSeparator);
-        transmission.Write(frame.payload);
-        transmission.Write(kPcsFrameEnd);
+        transmission.Write(frame.Encode());
         transmission.Pause(timing.pauseMs);
         if (!transmission.IsGoing())
             break;

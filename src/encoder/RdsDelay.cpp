@@ -14,11 +14,6 @@ std::optional<RdsDelay> RdsDelay::FromChoiceIndex(long index)
     return FromSeconds(index + kShortest);
 }
 
-int RdsDelay::LabelPeriod() const
-{
-    return ComputeLabelPeriod(m_seconds);
-}
-
 int ComputeLabelPeriod(int delaySeconds)
 {
     return static_cast<int>(delaySeconds / kLabelPeriodSeconds);

@@ -17,9 +17,6 @@ public:
     int Seconds() const { return m_seconds; }
     int ChoiceIndex() const { return m_seconds - kShortest; }
 
-    // What PIRA's LABPER= carries: the encoder counts the page time in units of 0.54 s.
-    int LabelPeriod() const;
-
     // The one-character display time of a PCS-Electronics PD frame: the delay's digit.
     char PdDigit() const { return static_cast<char>('0' + m_seconds); }
 

@@ -24,7 +24,6 @@ public:
 
     // Writes the bytes when the transmission is still going; true when they all went out.
     bool Write(const std::string& bytes);
-    bool Write(char byte) { return Write(std::string(1, byte)); }
 
     // The protocol's pause after a message, kept to a fixed schedule from the first write;
     // skipped once the transmission has failed.

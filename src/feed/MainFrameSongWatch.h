@@ -24,7 +24,6 @@ public:
     // Watches the file; false (and no calls) when it cannot be watched.
     bool Start(const wxString& path, Callback onFinishedWrite);
     void Stop();
-    bool IsWatching() const { return m_source != nullptr; }
 
     void OnReadWaiting() override;
     void OnWriteWaiting() override {}

@@ -15,11 +15,6 @@ void SleepMilliseconds(unsigned long milliseconds)
 PauseFunction s_pause = SleepMilliseconds;
 }
 
-void PauseMilliseconds(unsigned long milliseconds)
-{
-    s_pause(milliseconds);
-}
-
 void PauseUntil(PauseClock::time_point deadline, unsigned long milliseconds)
 {
     if (s_pause != SleepMilliseconds)

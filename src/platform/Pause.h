@@ -8,8 +8,6 @@ using PauseFunction = void (*)(unsigned long milliseconds);
 
 using PauseClock = std::chrono::steady_clock;
 
-void PauseMilliseconds(unsigned long milliseconds);
-
 // Sleeps until the deadline on the monotonic clock (at once when it has passed), so a series of
 // pauses keeps to its schedule however long each sleep overshoots. A swapped-in pause is called
 // with the length the caller asked for instead.

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <wx/wx.h>
-#include <wx/datetime.h>
 #include <wx/dynarray.h>
 #include <wx/timer.h>
 
