@@ -1,7 +1,6 @@
 #include "platform/AppIcon.h"
 
 #include <gtest/gtest.h>
-#include <wx/init.h>
 
 namespace
 {

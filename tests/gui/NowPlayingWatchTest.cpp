@@ -13,18 +13,14 @@
 #include <wx/filename.h>
 #include <wx/radiobut.h>
 
-#include "platform/Pause.h"
 #include "support/GuiTestSupport.h"
+#include "support/PauseStubs.h"
 #include "support/PtyPair.h"
 
 namespace
 {
 constexpr int kHourMs = 3600 * 1000;
 constexpr int kSettleMs = 300;  // far longer than a watch needs to react
-
-void NoPause(unsigned long)
-{
-}
 
 class NowPlayingWatchTest : public GuiTest
 {
@@ -33,7 +29,6 @@ protected:
     {
         GuiTest::SetUp();
         ASSERT_TRUE(m_pty.IsOpen());
-        m_previousPause = SetPauseFunction(NoPause);
 
         m_songDir = m_home + "/Aircue data";
         wxFileName::Mkdir(m_songDir, 0755, wxPATH_MKDIR_FULL);
@@ -50,12 +45,6 @@ protected:
         ClickButton(m_frame, ID_CONNECT);
         ASSERT_TRUE(MainFrameTestAccess::Connected(*m_frame));
         MainFrameTestAccess::Timer(*m_frame).Start(kHourMs);
-    }
-
-    void TearDown() override
-    {
-        SetPauseFunction(m_previousPause);
-        GuiTest::TearDown();
     }
 
     int OpenTruncated(const std::string& path) const
@@ -92,7 +81,7 @@ protected:
     }
 
     PtyPair m_pty;
-    PauseFunction m_previousPause = nullptr;
+    ScopedPause m_noPause;
     wxString m_songDir;
     std::string m_songFile;
     MainFrame* m_frame = nullptr;

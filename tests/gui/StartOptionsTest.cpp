@@ -9,17 +9,13 @@
 
 #include "app/App.h"
 #include "encoder/PcsFrames.h"
-#include "platform/Pause.h"
 #include "support/GuiTestSupport.h"
+#include "support/PauseStubs.h"
 #include "support/PtyPair.h"
 
 namespace
 {
 using namespace std::string_literals;
-
-void NoPause(unsigned long)
-{
-}
 
 class StartOptionsTest : public GuiTest
 {
@@ -165,16 +161,9 @@ protected:
     {
         StartOptionsTest::SetUp();
         ASSERT_TRUE(m_pty.IsOpen());
-        m_previousPause = SetPauseFunction(NoPause);
         WriteSettings("charset=rds\n");
         m_frame = CreateMainFrame(false);
         wxDynamicCast(m_frame->FindWindow(ID_COM_PORT), wxComboBox)->SetValue(m_pty.SlavePath());
-    }
-
-    void TearDown() override
-    {
-        SetPauseFunction(m_previousPause);
-        StartOptionsTest::TearDown();
     }
 
     void ChooseProtocol(int index)
@@ -183,7 +172,7 @@ protected:
     }
 
     PtyPair m_pty;
-    PauseFunction m_previousPause = nullptr;
+    ScopedPause m_noPause;
     MainFrame* m_frame = nullptr;
 };
 

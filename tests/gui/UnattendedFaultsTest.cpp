@@ -7,16 +7,12 @@
 #include <wx/combobox.h>
 #include <wx/filename.h>
 
-#include "platform/Pause.h"
 #include "support/GuiTestSupport.h"
+#include "support/PauseStubs.h"
 #include "support/PtyPair.h"
 
 namespace
 {
-void NoPause(unsigned long)
-{
-}
-
 class UnattendedFaultsTest : public GuiTest
 {
 protected:
@@ -24,23 +20,16 @@ protected:
     {
         GuiTest::SetUp();
         ASSERT_TRUE(m_pty.IsOpen());
-        m_previousPause = SetPauseFunction(NoPause);
         m_frame = CreateMainFrame(false);
         m_port = wxDynamicCast(m_frame->FindWindow(ID_COM_PORT), wxComboBox);
         ASSERT_NE(m_port, nullptr);
         m_port->SetValue(m_pty.SlavePath());
     }
 
-    void TearDown() override
-    {
-        SetPauseFunction(m_previousPause);
-        GuiTest::TearDown();
-    }
-
     PtyPair m_pty;
     MainFrame* m_frame = nullptr;
     wxComboBox* m_port = nullptr;
-    PauseFunction m_previousPause = nullptr;
+    ScopedPause m_noPause;
 };
 
 // The click arrives as a bare command event, as from an accessibility action: no idle pass

@@ -10,9 +10,9 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
-#include "platform/Pause.h"
 #include "platform/SerialPort.h"
 #include "support/GuiTestSupport.h"
+#include "support/PauseStubs.h"
 #include "support/PtyPair.h"
 
 namespace
@@ -20,10 +20,6 @@ namespace
 constexpr int kQuietMs = 150;
 const char s_couldNotOpen[] =
     "the serial port could not be opened: it is missing or held by another program";
-
-void NoPause(unsigned long)
-{
-}
 
 std::string WithoutModeLines(std::string bytes)
 {
@@ -40,7 +36,6 @@ protected:
     void StartWindow(const std::string& extraSettings)
     {
         ASSERT_TRUE(m_pty.IsOpen());
-        m_previousPause = SetPauseFunction(NoPause);
         m_songFile = m_home + "/nowplaying.txt";
         wxFileName::Mkdir(m_configHome, 0700, wxPATH_MKDIR_FULL);
         wxFFile(m_configHome + "/Telvio.conf", "w")
@@ -53,13 +48,6 @@ protected:
         wxDynamicCast(m_frame->FindWindow(ID_SEND_CURRENT), wxCheckBox)->SetValue(true);
         wxDynamicCast(m_frame->FindWindow(ID_SEND_TO_PS), wxRadioButton)->SetValue(true);
         wxDynamicCast(m_frame->FindWindow(ID_RT_TEXT), wxTextCtrl)->SetValue("On air");
-    }
-
-    void TearDown() override
-    {
-        if (m_previousPause)
-            SetPauseFunction(m_previousPause);
-        GuiTest::TearDown();
     }
 
     void WriteSong(const std::string& bytes, long long seconds)
@@ -92,7 +80,7 @@ protected:
     wxString Status() const { return m_frame->GetStatusBar()->GetStatusText(0); }
 
     PtyPair m_pty;
-    PauseFunction m_previousPause = nullptr;
+    ScopedPause m_noPause;
     wxString m_songFile;
     MainFrame* m_frame = nullptr;
 };

@@ -15,7 +15,6 @@
 #include <gtest/gtest.h>
 #include <wx/language.h>
 
-#include "support/BackgroundProgram.h"
 #include "support/ChildProgram.h"
 
 namespace fs = std::filesystem;

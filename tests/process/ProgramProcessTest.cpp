@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 #include <wx/language.h>
 
-#include "support/BackgroundProgram.h"
 #include "support/BuildDir.h"
 #include "support/CatalogBytes.h"
 #include "support/ChildProgram.h"

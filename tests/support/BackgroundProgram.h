@@ -24,8 +24,6 @@ public:
 
     void Stop();
 
-    bool IsRunning() const { return m_pid > 0; }
-
 private:
     pid_t m_pid = -1;
 };

@@ -2,16 +2,12 @@
 
 #include "settings/ApplicationIdentity.h"
 
-#include "app/App.h"
-
 #include <cstdlib>
 
 #include <wx/config.h>
-#include <wx/dir.h>
 #include <wx/evtloop.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
-#include <wx/stdpaths.h>
 
 bool WaitFor(const std::function<bool()>& condition, int timeoutMs)
 {
@@ -52,9 +48,8 @@ void ChooseMenu(wxFrame* frame, int id)
 
 void GuiTest::SetUp()
 {
-    char pattern[] = "/tmp/telvio-test-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    m_home = pattern;
+    ASSERT_TRUE(m_homeFolder.IsOk());
+    m_home = m_homeFolder.Path();
     m_configHome = m_home + "/.config";
     wxSetEnv("HOME", m_home);
     wxSetEnv("XDG_CONFIG_HOME", m_configHome);
@@ -71,7 +66,6 @@ void GuiTest::TearDown()
         window->Destroy();
     WaitFor([] { return wxTopLevelWindows.empty(); }, 2000);
     delete wxConfigBase::Set(nullptr);
-    wxFileName::Rmdir(m_home, wxPATH_RMDIR_RECURSIVE);
 }
 
 MainFrame* GuiTest::CreateMainFrame(bool show)

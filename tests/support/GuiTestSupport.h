@@ -8,6 +8,7 @@
 #include <wx/wx.h>
 
 #include "support/BuildDir.h"
+#include "support/TempFolder.h"
 #include "ui/MainFrame.h"
 
 // The frame's private state, for tests only.
@@ -94,6 +95,7 @@ protected:
     // Installs the host's configuration file naming this working directory.
     void InstallHost(const wxString& workingDir);
 
+    TempFolder m_homeFolder;
     wxString m_home;       // temporary HOME of this test
     wxString m_configHome; // its XDG_CONFIG_HOME
 };

@@ -1,18 +1,18 @@
 // Catalogs are checked before the toolkit parses them: a hostile plural-forms expression or a
 // huge or malformed file must be refused, a normal catalog accepted.
-#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
 #include <utility>
 
-#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
 #include "app/CatalogCheck.h"
 #include "support/CatalogBytes.h"
+#include "support/TempFolder.h"
 
 namespace
 {
@@ -33,21 +33,19 @@ class CatalogCheckTest : public ::testing::TestWithParam<CatalogCase>
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/telvio-catalog-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
+        ASSERT_TRUE(m_folder.IsOk());
+        m_root = m_folder.Path();
     }
-
-    void TearDown() override { std::system(("rm -rf '" + m_root + "'").c_str()); }
 
     std::string Write(const std::string& relative, const std::string& bytes)
     {
         const std::string path = m_root + "/" + relative;
-        std::system(("mkdir -p \"$(dirname '" + path + "')\"").c_str());
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
     }
 
+    TempFolder m_folder;
     std::string m_root;
 };
 

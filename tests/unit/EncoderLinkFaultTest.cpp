@@ -11,6 +11,7 @@
 #include "encoder/EncoderLink.h"
 #include "platform/Pause.h"
 #include "platform/SerialPort.h"
+#include "support/PauseStubs.h"
 #include "support/PtyPair.h"
 
 namespace
@@ -97,7 +98,6 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_pty.IsOpen());
-        m_previousPause = SetPauseFunction(CountingPause);
         s_pauses = 0;
         s_unplugAtFirstPause = nullptr;
         s_beforeUnplug.clear();
@@ -107,13 +107,12 @@ protected:
 
     void TearDown() override
     {
-        SetPauseFunction(m_previousPause);
         s_unplugAtFirstPause = nullptr;
     }
 
     PtyPair m_pty;
     EncoderLink m_link;
-    PauseFunction m_previousPause = nullptr;
+    ScopedPause m_pause{CountingPause};
 };
 
 TEST_P(EncoderLinkFaultTest, SendEndsWithinTheBoundAndSaysWhy)
@@ -174,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EncoderLinkFaultTest, ::testing::ValuesIn(kFault
 // that never went out, so the next send, on a line that works again, repeats only the latter.
 TEST(PiraCacheAfterFaultTest, RecordsOnlyLinesThatWentOut)
 {
-    const PauseFunction previous = SetPauseFunction(CountingPause);
+    const ScopedPause counting(CountingPause);
     s_pauses = 0;
     s_beforeUnplug.clear();
     EncoderLink link;
@@ -199,6 +198,5 @@ TEST(PiraCacheAfterFaultTest, RecordsOnlyLinesThatWentOut)
     const std::string sent = second.ReadAvailable(200);
     EXPECT_EQ(sent.rfind("DPS1MOD=2\r", 0), 0u) << sent;
     EXPECT_EQ(sent.find("LABPER="), std::string::npos) << sent;
-    SetPauseFunction(previous);
 }
 }

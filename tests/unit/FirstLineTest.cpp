@@ -6,13 +6,13 @@
 #include <string>
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "feed/FirstLine.h"
+#include "support/TempFolder.h"
 
 namespace
 {
@@ -44,14 +44,8 @@ class FirstLineFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/telvio-firstline-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
-    }
-
-    void TearDown() override
-    {
-        std::system(("rm -rf '" + m_dir + "'").c_str());
+        ASSERT_TRUE(m_folder.IsOk());
+        m_dir = m_folder.Path();
     }
 
     std::string WriteFile(const std::string& contents)
@@ -61,6 +55,7 @@ protected:
         return path;
     }
 
+    TempFolder m_folder;
     std::string m_dir;
 };
 

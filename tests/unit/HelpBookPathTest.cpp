@@ -1,7 +1,7 @@
 #include "app/HelpBookPath.h"
 #include "support/BuildDir.h"
+#include "support/TempFolder.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -44,11 +44,9 @@ class HelpBookPathTest : public ::testing::TestWithParam<BookCase>
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/telvio-help-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
+        ASSERT_TRUE(m_folder.IsOk());
+        m_dir = m_folder.Path();
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     void MakeFile(const fs::path& path)
     {
@@ -56,6 +54,7 @@ protected:
         std::ofstream(path) << "book";
     }
 
+    TempFolder m_folder;
     fs::path m_dir;
 };
 }

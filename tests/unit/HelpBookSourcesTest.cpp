@@ -11,20 +11,14 @@
 
 #include <gtest/gtest.h>
 
+#include "support/WholeFile.h"
+
 namespace fs = std::filesystem;
 
 namespace
 {
 const fs::path s_helpDir =
     fs::path(__FILE__).parent_path().parent_path().parent_path() / "resources" / "help";
-
-std::string ReadText(const fs::path& path)
-{
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The [OPTIONS] entries of a .hhp project by key, and its [FILES] list.
 struct Project
@@ -36,7 +30,7 @@ struct Project
 Project ReadProject(const fs::path& path)
 {
     Project project;
-    std::istringstream in(ReadText(path));
+    std::istringstream in(ReadWholeFile(path));
     std::string line, section;
     while (std::getline(in, line))
     {
@@ -81,7 +75,7 @@ Book ReadBook(const fs::path& dir)
     for (const auto& entry : fs::directory_iterator(dir))
     {
         const std::string name = entry.path().filename().string();
-        const std::string text = ReadText(entry.path());
+        const std::string text = ReadWholeFile(entry.path());
         if (entry.path().extension() == ".html")
         {
             book.anchors[name] = Matches(text, anchor);

@@ -1,4 +1,5 @@
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <ostream>
@@ -12,19 +13,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/HostLookup.h"
+#include "support/TempFolder.h"
+#include "support/WholeFile.h"
 
 namespace
 {
 const char* const kEnvNames[] = {"HOME", "XDG_CONFIG_HOME", "XDG_CONFIG_DIRS", "AIRCUE_ROOT",
                                  "AIRCUE_UNSET_VARIABLE"};
-
-std::string ReadWhole(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    return contents.str();
-}
 
 // Each test gets its own folders and environment; the real ones come back afterwards.
 class HostLookupTest : public ::testing::Test
@@ -36,9 +31,8 @@ protected:
             if (const char* value = std::getenv(name))
                 m_savedEnv[name] = value;
 
-        char pattern[] = "/tmp/telvio-host-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
+        ASSERT_TRUE(m_folder.IsOk());
+        m_root = m_folder.Path();
         setenv("HOME", (m_root + "/home").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (m_root + "/config").c_str(), 1);
         setenv("XDG_CONFIG_DIRS", (m_root + "/xdg1:" + m_root + "/xdg2").c_str(), 1);
@@ -56,7 +50,6 @@ protected:
             else
                 unsetenv(name);
         }
-        std::system(("rm -rf '" + m_root + "'").c_str());
     }
 
     // Writes Melvank/Aircue.conf under the folder (relative to the test's root) and returns
@@ -64,12 +57,13 @@ protected:
     std::string InstallHost(const std::string& folder, const std::string& contents)
     {
         const std::string dir = m_root + "/" + folder + "/Melvank";
-        std::system(("mkdir -p '" + dir + "'").c_str());
+        std::filesystem::create_directories(dir);
         const std::string path = dir + "/Aircue.conf";
         std::ofstream(path, std::ios::binary) << contents;
         return path;
     }
 
+    TempFolder m_folder;
     std::string m_root;
     std::map<std::string, std::string> m_savedEnv;
 };
@@ -228,7 +222,7 @@ TEST_F(HostLookupTest, HostFileIsNeverWritten)
 
     struct stat after;
     ASSERT_EQ(stat(path.c_str(), &after), 0);
-    EXPECT_EQ(ReadWhole(path), contents);
+    EXPECT_EQ(ReadWholeFile(path), contents);
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
     EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);

@@ -4,7 +4,6 @@
 // localedef into temporary folders, and read back by its own tools to compare.
 #include <locale.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <cerrno>
 #include <clocale>
@@ -12,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,7 +18,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/InstalledLocales.h"
+#include "support/ShellCommand.h"
 #include "support/TempFolder.h"
+#include "support/WholeFile.h"
 
 namespace
 {
@@ -44,37 +44,14 @@ TEST(InstalledLocalesTest, NamesOfALanguage)
         EXPECT_EQ(c.names, NamesLocaleOf(c.name, c.code)) << c.name << " / " << c.code;
 }
 
-// Runs a shell command line, true when it exited with 0.
-bool RunShell(const std::string& command)
-{
-    const int status = std::system(command.c_str());
-    return status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-std::string ReadOutput(const std::string& command)
-{
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r"))
-    {
-        char buffer[256];
-        while (size_t got = std::fread(buffer, 1, sizeof buffer, pipe))
-            output.append(buffer, got);
-        pclose(pipe);
-    }
-    return output;
-}
-
 class CompiledLocalesTest : public testing::Test
 {
 protected:
     // Compiles a locale the way the system's locale generator does; about a second each.
     void CompileIntoArchive(const std::string& locale)
     {
-        const std::string input = locale.substr(0, locale.find('.'));
-        ASSERT_TRUE(RunShell("mkdir -p '" + m_root.Path() + "/usr/lib/locale' && localedef --prefix='" +
-                        m_root.Path() + "' -i " + input + " -f UTF-8 " + locale))
-            << "localedef could not compile " << locale
-            << " (the locales package provides its sources)";
+        std::string output;
+        ASSERT_TRUE(CompileLocaleIntoArchive(m_root.Path(), locale, output)) << output;
     }
 
     LocaleStore StoreAt(const std::string& folder) const
@@ -101,7 +78,8 @@ TEST_F(CompiledLocalesTest, ArchiveNamesAreTheOnesTheCLibraryLists)
     std::string listed;
     for (const std::string& name : *names)
         listed += name + "\n";
-    const std::string theirs = ReadOutput("localedef --prefix='" + m_root.Path() + "' --list-archive");
+    std::string theirs;
+    ASSERT_EQ(0, RunCommand("localedef --prefix='" + m_root.Path() + "' --list-archive", theirs));
     EXPECT_FALSE(theirs.empty());
     EXPECT_EQ(theirs, listed);
 
@@ -115,9 +93,8 @@ TEST_F(CompiledLocalesTest, FolderLocalesAreSeenAsTheCLibraryLoadsThem)
 {
     ASSERT_TRUE(m_root.IsOk());
     const std::string folder = m_root / "locales";
-    ASSERT_TRUE(RunShell("mkdir -p '" + folder + "' && localedef --no-archive -i es_ES -f UTF-8 '" +
-                    folder + "/es_ES.UTF-8'"))
-        << "localedef could not compile es_ES (the locales package provides its sources)";
+    std::string output;
+    ASSERT_TRUE(CompileLocaleFolder(folder, "es_ES.UTF-8", output)) << output;
 
     // The C library itself finds it there (LOCPATH points it at the folder).
     ASSERT_EQ(0, setenv("LOCPATH", folder.c_str(), 1));
@@ -165,8 +142,7 @@ TEST_F(CompiledLocalesTest, DamagedArchivesAreRefused)
 
     ASSERT_NO_FATAL_FAILURE(CompileIntoArchive("en_GB.UTF-8"));
     const std::string archive = m_root / "usr/lib/locale/locale-archive";
-    std::ifstream in(archive, std::ios::binary);
-    const std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string whole = ReadWholeFile(archive);
     ASSERT_GT(whole.size(), 64u);
     uint32_t header[14];
     whole.copy(reinterpret_cast<char*>(header), sizeof header);

@@ -12,6 +12,7 @@
 #include <wx/intl.h>
 
 #include "app/LanguageList.h"
+#include "support/TempFolder.h"
 
 namespace
 {
@@ -50,12 +51,9 @@ class LanguageListTest : public ::testing::TestWithParam<ListCase>
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/telvio-lang-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_dir = pattern;
+        ASSERT_TRUE(m_folder.IsOk());
+        m_dir = m_folder.Path();
     }
-
-    void TearDown() override { wxFileName::Rmdir(m_dir, wxPATH_RMDIR_RECURSIVE); }
 
     void Create(const PackEntry& entry)
     {
@@ -71,6 +69,7 @@ protected:
     }
 
     wxInitializer m_toolkit;  // the language table needs the toolkit's base library
+    TempFolder m_folder;
     wxString m_dir;
 };
 

@@ -17,6 +17,7 @@
 #include "app/LanguageSetup.h"
 #include "platform/InstalledLocales.h"
 #include "support/BuildDir.h"
+#include "support/ShellCommand.h"
 #include "support/TempFolder.h"
 
 namespace
@@ -154,9 +155,8 @@ TEST_F(LanguageSetupTest, SkippingEndsWhereTheToolkitsFailedSearchEnds)
 TEST_F(LanguageSetupTest, WithTheLocaleTheToolkitSetsIt)
 {
     const std::string folder = m_empty / "locales";
-    ASSERT_EQ(0, std::system(("mkdir -p '" + folder + "' && localedef --no-archive -i es_ES " +
-                              "-f UTF-8 '" + folder + "/es_ES.UTF-8'").c_str()))
-        << "localedef could not compile es_ES (the locales package provides its sources)";
+    std::string output;
+    ASSERT_TRUE(CompileLocaleFolder(folder, "es_ES.UTF-8", output)) << output;
     LocaleStore store = m_noLocales;
     store.folder = folder;
     ASSERT_TRUE(MayHaveLocaleOf("es", store));

@@ -1,10 +1,8 @@
 // One tick of the now-playing monitor at a time, on real files in a temporary folder, with no
 // window: which versions of the file count as new, what title each one gives, the title that
 // stays pending in unattended operation, and what an unchanged tick costs.
-#include <stdlib.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <ostream>
 #include <string>

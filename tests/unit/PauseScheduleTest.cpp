@@ -8,6 +8,7 @@
 
 #include "encoder/PauseSchedule.h"
 #include "platform/Pause.h"
+#include "support/PauseStubs.h"
 
 namespace
 {
@@ -92,11 +93,12 @@ TEST(PauseUntilTest, SwappedInPauseGetsTheRequestedLength)
 {
     std::vector<unsigned long> recorded;
     s_recorded = &recorded;
-    const PauseFunction previous = SetPauseFunction(RecordPause);
     const Clock::time_point start = Clock::now();
-    PauseUntil(start + std::chrono::seconds(30), 10);
-    PauseUntil(start - std::chrono::seconds(1), 500);
-    SetPauseFunction(previous);
+    {
+        const ScopedPause recording(RecordPause);
+        PauseUntil(start + std::chrono::seconds(30), 10);
+        PauseUntil(start - std::chrono::seconds(1), 500);
+    }
     s_recorded = nullptr;
 
     EXPECT_EQ(recorded, (std::vector<unsigned long>{10, 500}));

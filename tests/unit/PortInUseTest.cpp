@@ -1,12 +1,10 @@
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <ostream>
 #include <string>
 
 #include <fcntl.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +13,8 @@
 #include "platform/SerialPort.h"
 #include "platform/UucpLock.h"
 #include "support/PtyPair.h"
+#include "support/TempFolder.h"
+#include "support/WholeFile.h"
 
 namespace
 {
@@ -26,12 +26,6 @@ pid_t GoneProcess()
         _exit(0);
     waitpid(child, nullptr, 0);
     return child;
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::string HdbText(long pid)
@@ -49,9 +43,8 @@ protected:
     {
         ASSERT_TRUE(m_pty.IsOpen());
         m_pty.CloseSlave();
-        char pattern[] = "/tmp/telvio-locks-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_lockDir = pattern;
+        ASSERT_TRUE(m_folder.IsOk());
+        m_lockDir = m_folder.Path();
         m_previousFolder = SetUucpLockFolder(m_lockDir);
         m_lockFile = m_lockDir + "/" + UucpLockFileName(m_pty.SlavePath());
     }
@@ -59,12 +52,12 @@ protected:
     void TearDown() override
     {
         SetUucpLockFolder(m_previousFolder);
-        std::system(("rm -rf '" + m_lockDir + "'").c_str());
     }
 
     void WriteLock(const std::string& text) { std::ofstream(m_lockFile) << text; }
 
     PtyPair m_pty;
+    TempFolder m_folder;
     std::string m_lockDir;
     std::string m_previousFolder;
     std::string m_lockFile;
@@ -134,13 +127,13 @@ TEST_P(PortLockFileTest, LiveLockRefusesStaleLockIsTakenOver)
     EXPECT_EQ(GetParam().opens, port.Open(m_pty.SlavePath()));
     if (GetParam().opens)
     {
-        EXPECT_EQ(HdbText(getpid()), ReadAll(m_lockFile)) << "no lock of our own while open";
+        EXPECT_EQ(HdbText(getpid()), ReadWholeFile(m_lockFile)) << "no lock of our own while open";
         port.Close();
         EXPECT_NE(0, access(m_lockFile.c_str(), F_OK)) << "our lock outlived the close";
     }
     else
     {
-        EXPECT_EQ(HdbText(owner), ReadAll(m_lockFile)) << "someone else's live lock was touched";
+        EXPECT_EQ(HdbText(owner), ReadWholeFile(m_lockFile)) << "someone else's live lock was touched";
     }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/SerialPort.h"
 #include "support/PtyPair.h"
+#include "support/TempFolder.h"
+#include "support/WholeFile.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <ostream>
 #include <thread>
 
@@ -425,23 +426,11 @@ class SerialPortOnOtherPaths : public testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "telvio-port-XXXXXX").string();
-        ASSERT_NE(nullptr, mkdtemp(pattern.data()));
-        m_dir = pattern;
+        ASSERT_TRUE(m_folder.IsOk());
+        m_dir = m_folder.Path();
     }
 
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
-    }
-
-    static std::string ReadWholeFile(const std::filesystem::path& path)
-    {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-
+    TempFolder m_folder;
     std::filesystem::path m_dir;
 };
 

@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <ostream>
-#include <sstream>
 #include <set>
 #include <string>
 
@@ -18,17 +17,11 @@
 
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
+#include "support/TempFolder.h"
+#include "support/WholeFile.h"
 
 namespace
 {
-std::string ReadWhole(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    return contents.str();
-}
-
 std::set<std::string> ListFolder(const std::string& path)
 {
     std::set<std::string> names;
@@ -73,9 +66,8 @@ class SettingsFileTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/telvio-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
+        ASSERT_TRUE(m_folder.IsOk());
+        m_root = m_folder.Path();
         m_path = m_root + "/Telvio.conf";
         setenv("TELVIO_TEST_NAME", "expanded", 1);
     }
@@ -83,9 +75,9 @@ protected:
     void TearDown() override
     {
         unsetenv("TELVIO_TEST_NAME");
-        std::system(("rm -rf '" + m_root + "'").c_str());
     }
 
+    TempFolder m_folder;
     std::string m_root;
     std::string m_path;
 };
@@ -113,11 +105,11 @@ TEST_P(SavedTextTest, ReadsBackExactly)
     const wxString typed = wxString::FromUTF8(c.text);
     ASSERT_TRUE(Save(m_path, [&](Settings& settings) { settings.*c.field = typed; }));
 
-    EXPECT_EQ(typed, ReadBack(m_path).*c.field) << "stored as:\n" << ReadWhole(m_path);
+    EXPECT_EQ(typed, ReadBack(m_path).*c.field) << "stored as:\n" << ReadWholeFile(m_path);
     // A second save of what was read changes nothing.
-    const std::string first = ReadWhole(m_path);
+    const std::string first = ReadWholeFile(m_path);
     ASSERT_TRUE(Save(m_path, [](Settings&) {}));
-    EXPECT_EQ(first, ReadWhole(m_path));
+    EXPECT_EQ(first, ReadWholeFile(m_path));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -145,7 +137,7 @@ TEST_F(SettingsFileTest, HandWrittenReferencesStillExpandAndSurviveASave)
     // The store keeps the key the program does not write as written.
     ASSERT_TRUE(Save(m_path, [](Settings& settings) { settings.rt = "changed"; }));
     EXPECT_EQ("expanded/CurrentSong.txt", ReadBack(m_path).nowPlaying);
-    EXPECT_NE(std::string::npos, ReadWhole(m_path).find("${TELVIO_TEST_NAME}/CurrentSong.txt"));
+    EXPECT_NE(std::string::npos, ReadWholeFile(m_path).find("${TELVIO_TEST_NAME}/CurrentSong.txt"));
 }
 
 TEST_F(SettingsFileTest, KeysTheProgramDoesNotKnowSurviveASave)
@@ -179,7 +171,7 @@ TEST_F(SettingsFileTest, NulByteCostsNoLine)
 
     ASSERT_TRUE(Save(m_path, [](Settings&) {}));
     const Settings saved = ReadBack(m_path);
-    EXPECT_EQ(std::string::npos, ReadWhole(m_path).find('\0'));
+    EXPECT_EQ(std::string::npos, ReadWholeFile(m_path).find('\0'));
     EXPECT_EQ("xy", saved.rt);
     EXPECT_EQ("zzz", saved.staticText);
     EXPECT_EQ("/dev/ttyS1", saved.comPort);
@@ -261,7 +253,7 @@ TEST_F(SettingsFileTest, SymbolicLinkStaysALinkAndItsTargetIsReplaced)
     ASSERT_EQ(0, stat(target.c_str(), &info));
     EXPECT_EQ(0640u, info.st_mode & 07777);
     EXPECT_EQ("NEW", ReadBack(target).ps);
-    EXPECT_NE(std::string::npos, ReadWhole(target).find("futureKey=1"));
+    EXPECT_NE(std::string::npos, ReadWholeFile(target).find("futureKey=1"));
     // No temporary file left beside the link or the target.
     EXPECT_EQ((std::set<std::string>{"Telvio.conf", "dotfiles"}), ListFolder(m_root));
     EXPECT_EQ(std::set<std::string>{"Telvio.conf"}, ListFolder(dotfiles));

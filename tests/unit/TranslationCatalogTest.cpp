@@ -1,7 +1,6 @@
 // The Spanish catalog: accepted by msgfmt, in step with the texts of the sources, and loadable
 // from the language pack that the build puts beside the executable.
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -20,6 +18,7 @@
 
 #include "app/LanguageList.h"
 #include "support/BuildDir.h"
+#include "support/ShellCommand.h"
 
 namespace fs = std::filesystem;
 
@@ -27,28 +26,9 @@ namespace
 {
 const fs::path s_sourceDir = fs::path(__FILE__).parent_path().parent_path().parent_path();
 
-fs::path BuildDir()
-{
-    return TestBuildDir();
-}
-
 bool HasProgram(const char* name)
 {
     return std::system(("command -v " + std::string(name) + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Runs a shell command; returns its exit status and what it printed on stdout and stderr.
-int RunCommand(const std::string& command, std::string& output)
-{
-    output.clear();
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (!pipe)
-        return -1;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        output += buffer;
-    const int status = pclose(pipe);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 struct PoEntry
@@ -236,7 +216,7 @@ TEST(TranslationCatalogTest, BuiltSpanishPackIsListedAndTranslates)
 {
     wxInitializer initializer;
     ASSERT_TRUE(initializer.IsOk());
-    const fs::path build = BuildDir();
+    const fs::path build = fs::path(TestBuildDir());
     const wxLanguageInfo* spanish = wxLocale::GetLanguageInfo(wxLANGUAGE_SPANISH);
     ASSERT_NE(spanish, nullptr);
     ASSERT_TRUE(fs::exists(build / "Lang" / spanish->CanonicalName.ToStdString() / "messages.mo"))
