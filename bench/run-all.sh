@@ -22,10 +22,10 @@ if [ -z "${TELVIO_BENCH_ON_XVFB:-}" ]; then
 fi
 
 echo "building..." >&2
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON > /dev/null
 cmake --build "$build" -j2 --target telvio help_books translations minimal_frame \
   same_controls_frame paint_count startup_probe send_pacing_bench monitor_tick_bench \
-  song_latency_bench > /dev/null
+  song_latency_bench language_id > /dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -39,10 +39,7 @@ make_config() {
 }
 make_config "$work/en"
 make_config "$work/es"
-printf '#include <cstdio>\n#include <wx/language.h>\nint main() { std::printf("%%d\\n", int(wxLANGUAGE_SPANISH)); }\n' > "$work/lang.cpp"
-# shellcheck disable=SC2046
-g++ -o "$work/lang" "$work/lang.cpp" $(wx-config --cxxflags)
-printf 'lang=%s\n' "$("$work/lang")" > "$work/es/Telvio.conf"
+printf 'lang=%s\n' "$("$build/tests/language_id")" > "$work/es/Telvio.conf"
 
 median() { sort -g | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'; }
 

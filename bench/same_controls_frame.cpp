@@ -1,5 +1,6 @@
 // The program's window without the program: the same controls, sizers, menus and status bar,
-// laid out the same way, and nothing behind them (no settings, no port, no help, no icon). It
+// laid out the same way, and nothing behind them (no settings, no port, no help, no icon, no
+// accessible names, and no fitting of the text boxes to a large desktop font). It
 // measures what the toolkit itself costs for this window, the yardstick for start-up time and
 // memory beside the minimal frame. With "es" it reads the Spanish catalogs as a Spanish start
 // does, so its labels are as long as the program's. With "--count-paints" it prints how often

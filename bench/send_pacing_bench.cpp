@@ -22,7 +22,7 @@
 #include <wx/log.h>
 
 #include "BenchApp.h"
-#include "app/App.h"
+#include "support/GuiTestSupport.h"
 #include "support/PtyPair.h"
 #include "ui/MainFrame.h"
 
@@ -60,19 +60,6 @@ private:
     std::thread m_reader;
 };
 
-// The delay choice has no identifier: it is the choice with the nine delays.
-wxChoice* FindDelayChoice()
-{
-    wxWindow* protocol = s_frame->FindWindow(ID_PROTOCOL);
-    for (wxWindow* child : protocol->GetParent()->GetChildren())
-    {
-        wxChoice* choice = dynamic_cast<wxChoice*>(child);
-        if (choice && choice->GetCount() == 9)
-            return choice;
-    }
-    return nullptr;
-}
-
 void SelectProtocol(int index)
 {
     static_cast<wxChoice*>(s_frame->FindWindow(ID_PROTOCOL))->SetSelection(index);
@@ -82,7 +69,7 @@ void SelectProtocol(int index)
 void TimeSends(benchmark::State& state, double floorSeconds, const char* name)
 {
     double worst = 0;
-    wxChoice* delay = FindDelayChoice();
+    wxChoice* delay = MainFrameTestAccess::Delay(*s_frame);
     bool split = true;
     for (auto _ : state)
     {

@@ -17,7 +17,7 @@ command -v valgrind > /dev/null ||
   { echo "valgrind is missing: run scripts/install-packages.sh test" >&2; exit 1; }
 
 echo "building..." >&2
-cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON > /dev/null
 cmake --build "$build" -j2 --target soak_monitor > /dev/null
 
 echo "== native, $changes changes"

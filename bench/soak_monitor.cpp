@@ -26,7 +26,7 @@
 
 #include "encoder/EncoderLink.h"
 #include "feed/NowPlayingMonitor.h"
-#include "platform/Pause.h"
+#include "support/PauseStubs.h"
 #include "support/PtyPair.h"
 #include "support/SongFileTimes.h"
 
@@ -97,10 +97,6 @@ private:
     std::thread m_thread;
 };
 
-void NoPause(unsigned long)
-{
-}
-
 bool WriteSong(const std::string& path, const std::string& title, long long milliseconds)
 {
     {
@@ -126,7 +122,7 @@ int main(int argc, char** argv)
     if (!mkdtemp(pattern))
         return 1;
     const std::string songFile = std::string(pattern) + "/CurrentSong.txt";
-    SetPauseFunction(NoPause);
+    SetPauseFunction(SkipPause);
 
     PtyPair pty;
     if (!pty.IsOpen())

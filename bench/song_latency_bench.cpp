@@ -23,12 +23,10 @@
 #include <wx/evtloop.h>
 #include <wx/log.h>
 #include <wx/radiobut.h>
-#include <wx/stdpaths.h>
 
 #include "BenchApp.h"
-#include "app/App.h"
-#include "platform/Pause.h"
 #include "support/GuiTestSupport.h"
+#include "support/PauseStubs.h"
 #include "support/PtyPair.h"
 #include "ui/MainFrame.h"
 
@@ -138,10 +136,6 @@ void Report(const char* name, const std::vector<double>& latencies)
     std::printf("%s %.2f %.2f\n", name, Median(latencies),
                 *std::max_element(latencies.begin(), latencies.end()));
 }
-
-void NoPause(unsigned long)
-{
-}
 }
 
 int main(int argc, char** argv)
@@ -168,7 +162,7 @@ int main(int argc, char** argv)
     }
     delete wxLog::SetActiveTarget(new wxLogStderr);
     // The pauses after the bytes do not change when the first byte goes out.
-    SetPauseFunction(NoPause);
+    SetPauseFunction(SkipPause);
 
     int result = 1;
     PtyPair pty;
