@@ -9,9 +9,9 @@
 #include <wx/generic/msgdlgg.h>
 #include <wx/log.h>
 
-#include "app/CatalogCheck.h"
-#include "app/HelpBookPath.h"
-#include "app/LanguageSetup.h"
+#include "languages/CatalogCheck.h"
+#include "languages/HelpBookPath.h"
+#include "languages/LanguageSetup.h"
 #include "app/StartupReport.h"
 #include "platform/HelpBook.h"
 #include "platform/HostLookup.h"

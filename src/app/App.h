@@ -5,7 +5,7 @@
 #include <wx/wx.h>
 #include <wx/intl.h>
 
-#include "app/CommandLine.h"
+#include "config/CommandLine.h"
 
 class HelpBookController;
 

@@ -2,7 +2,7 @@
 #include <wx/filename.h>
 
 #include "app/App.h"
-#include "app/LanguageList.h"
+#include "languages/LanguageList.h"
 #include "ui/MainFrame.h"
 #include "settings/Settings.h"
 #include "ui/SettingsSaveError.h"

@@ -5,7 +5,7 @@
 #include <wx/timer.h>
 
 #include "encoder/EncoderLink.h"
-#include "feed/MainFrameSongWatch.h"
+#include "feed/SongFileWatch.h"
 #include "feed/NowPlayingMonitor.h"
 #include "ui/ControlIds.h"
 #include "ui/TaskBarIcon.h"

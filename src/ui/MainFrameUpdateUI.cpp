@@ -1,7 +1,36 @@
+#include <optional>
+
 #include <wx/combobox.h>
 
-#include "ui/ControlRules.h"
+#include "station/ControlRules.h"
 #include "ui/MainFrame.h"
+
+namespace
+{
+// The controls whose state the rules decide; the others are left as they are.
+std::optional<RuledControl> FindRuledControl(int id)
+{
+    switch (id)
+    {
+    case ID_PS_TEXT:
+        return RuledControl::PsText;
+    case ID_RT_TEXT:
+        return RuledControl::RtText;
+    case ID_SEND_PS:
+        return RuledControl::SendPs;
+    case ID_SEND_RT:
+        return RuledControl::SendRt;
+    case ID_STATIC_TEXT:
+        return RuledControl::StaticText;
+    case ID_PROTOCOL:
+        return RuledControl::Protocol;
+    case ID_COM_PORT:
+        return RuledControl::ComPort;
+    default:
+        return std::nullopt;
+    }
+}
+}
 
 void MainFrame::OnUpdateUI(wxUpdateUIEvent& event)
 {
@@ -18,16 +47,15 @@ void MainFrame::OnUpdateUI(wxUpdateUIEvent& event)
         return;
     }
 
+    const std::optional<RuledControl> ruled = FindRuledControl(event.GetId());
+    if (!ruled)
+        return;
+
     WindowMode mode;
-    mode.polling = m_timer.IsRunning();
     mode.connected = m_connected;
     mode.songMode = m_sendCurrent->GetValue();
     mode.songToPs = m_sendToPs->GetValue();
-
-    const EnableRule rule = GetEnableRule(event.GetId(), mode);
-    if (rule == EnableRule::Untouched)
-        return;
-    const bool enable = rule == EnableRule::Enabled;
+    const bool enable = IsControlEnabled(*ruled, mode);
     if (!control || control->IsThisEnabled() != enable)
         event.Enable(enable);
 }

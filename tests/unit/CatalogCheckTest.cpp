@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/CatalogCheck.h"
+#include "languages/CatalogCheck.h"
 #include "support/CatalogBytes.h"
 #include "support/TempFolder.h"
 

@@ -1,4 +1,4 @@
-#include "app/HelpBookPath.h"
+#include "languages/HelpBookPath.h"
 #include "support/BuildDir.h"
 #include "support/TempFolder.h"
 

@@ -11,7 +11,7 @@
 #include <wx/init.h>
 #include <wx/intl.h>
 
-#include "app/LanguageList.h"
+#include "languages/LanguageList.h"
 #include "support/TempFolder.h"
 
 namespace

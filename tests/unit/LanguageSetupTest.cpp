@@ -14,7 +14,7 @@
 #include <wx/log.h>
 #include <wx/translation.h>
 
-#include "app/LanguageSetup.h"
+#include "languages/LanguageSetup.h"
 #include "platform/InstalledLocales.h"
 #include "support/BuildDir.h"
 #include "support/ShellCommand.h"

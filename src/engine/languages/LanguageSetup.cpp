@@ -1,8 +1,8 @@
-#include "app/LanguageSetup.h"
+#include "languages/LanguageSetup.h"
 
 #include <wx/translation.h>
 
-#include "app/CatalogCheck.h"
+#include "languages/CatalogCheck.h"
 #include "platform/InstalledLocales.h"
 
 namespace

@@ -1,4 +1,4 @@
-#include "app/CommandLine.h"
+#include "config/CommandLine.h"
 
 #ifndef TELVIO_VERSION
 #error "the build gives the program's version as TELVIO_VERSION"

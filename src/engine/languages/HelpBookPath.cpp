@@ -1,4 +1,4 @@
-#include "app/HelpBookPath.h"
+#include "languages/HelpBookPath.h"
 
 #include <wx/filename.h>
 

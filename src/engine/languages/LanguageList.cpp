@@ -1,4 +1,4 @@
-#include "app/LanguageList.h"
+#include "languages/LanguageList.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "app/CatalogCheck.h"
+#include "languages/CatalogCheck.h"
 
 #include <cstdint>
 #include <cstring>
