@@ -1,5 +1,7 @@
 #pragma once
 
+#include <wx/config.h>
+
 #include "app/App.h"
 #include "settings/ApplicationIdentity.h"
 
@@ -11,6 +13,7 @@ public:
     bool OnInit() override
     {
         SetApplicationIdentity(*this);
+        SetRunConfiguration(MakeRunConfiguration(*wxConfigBase::Get(), GetCommandLine()));
         return true;
     }
 };

@@ -188,10 +188,10 @@ int main(int argc, char** argv)
 
         // The anchor: the same window polling alone, as before the watch.
         frame->FindWindow(ID_CONNECT)->GetEventHandler()->ProcessEvent(connect);
-        MainFrameTestAccess::Timer(*frame).Start(kNowPlayingPollMs);
+        frame->FindWindow(ID_CONNECT)->GetEventHandler()->ProcessEvent(connect);
+        MainFrameTestAccess::StopWatch(*frame);
         RunLoopUntil(loop, [] { return false; }, 1000);
         Report("poll", MeasureChanges(loop, reader, songFile, changes, "Polled"));
-        MainFrameTestAccess::Timer(*frame).Stop();
 
         frame->Destroy();
         result = 0;

@@ -14,7 +14,6 @@
 #include "languages/LanguageSetup.h"
 #include "app/StartupReport.h"
 #include "platform/HelpBook.h"
-#include "platform/HostLookup.h"
 #include "platform/InstalledLocales.h"
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
@@ -103,15 +102,6 @@ bool App::AnswerCommandLine(int argc, wxChar** argv)
     }
 }
 
-wxString App::FindNamedNowPlayingFile() const
-{
-    if (m_commandLine.nowPlaying)
-        return *m_commandLine.nowPlaying;
-    // Read aside, so the application's store is still unopened when the host check refuses.
-    SettingsFileState state;
-    return ReadSettings(*OpenSettingsFile(GetSettingsFilePath(), state)).nowPlaying;
-}
-
 bool App::OnInit()
 {
     if (!AnswerCommandLine(argc, argv))
@@ -124,8 +114,13 @@ bool App::OnInit()
     // Both names must be set before the configuration object is first used: they place it.
     SetApplicationIdentity(*this);
 
-    // A named now-playing file stands in for the host's: the host is then not needed.
-    if (!IsHostInstalled() && FindNamedNowPlayingFile().empty())
+    // Telvio.conf is read here, once, rather than by the toolkit on first use, so that a file
+    // that is there but cannot be read is reported, and a NUL byte in it costs no line.
+    SettingsFileState settingsState;
+    std::unique_ptr<wxFileConfig> store = OpenSettingsFile(GetSettingsFilePath(), settingsState);
+    m_run = MakeRunConfiguration(*store, m_commandLine);
+
+    if (!m_run.HasNowPlayingSource())
     {
         // Not wxMessageBox: the native box leaves the caption "Message", the toolkit's default,
         // off its title; the generic box shows it as the title and accessible name.
@@ -138,15 +133,12 @@ bool App::OnInit()
         return false;
     }
 
-    // Opened here rather than by the toolkit on first use, so that a file that is there but
-    // cannot be read is reported, and a NUL byte in it costs no line.
-    SettingsFileState settingsState;
-    delete wxConfigBase::Set(OpenSettingsFile(GetSettingsFilePath(), settingsState).release());
+    delete wxConfigBase::Set(store.release());
 
     const wxString dir = wxFileName(GetExecutablePath()).GetPath(wxPATH_GET_VOLUME);
     wxLocale::AddCatalogLookupPathPrefix(dir + "/Lang");
 
-    m_language = SetUpLanguage(m_locale, ReadSettings(*wxConfigBase::Get()).language, dir,
+    m_language = SetUpLanguage(m_locale, m_run.settings.language, dir,
                                LocaleStore::OfThisSystem());
 
     // The pack folder carries the language table's canonical name ("es"), as the Language menu

@@ -6,6 +6,7 @@
 #include <wx/intl.h>
 
 #include "config/CommandLine.h"
+#include "config/RunConfiguration.h"
 
 class HelpBookController;
 
@@ -31,9 +32,13 @@ public:
     void SetLanguage(int language) { m_language = language; }
     HelpBookController* GetHelpController() { return m_help; }
 
-    // What this run's command line set; the window lays it over the stored settings.
+    // What this run's command line set.
     const CommandLineOptions& GetCommandLine() const { return m_commandLine; }
     void SetCommandLine(const CommandLineOptions& options) { m_commandLine = options; }
+
+    // What the start decided, once: the window and the station take their settings from it.
+    const RunConfiguration& GetRunConfiguration() const { return m_run; }
+    void SetRunConfiguration(const RunConfiguration& run) { m_run = run; }
 
     // The exit status the command line chose when it ended the program before the window
     // (help, version, a refused option); nothing otherwise.
@@ -44,13 +49,11 @@ private:
     // program (help, version, a refused option), having said so.
     bool AnswerCommandLine(int argc, wxChar** argv);
 
-    // The file the operator named, by option or in Telvio.conf; empty when none is named.
-    wxString FindNamedNowPlayingFile() const;
-
     wxLocale m_locale;
     int m_language;
     HelpBookController* m_help;
     CommandLineOptions m_commandLine;
+    RunConfiguration m_run;
     static std::optional<int> s_commandLineExit;
 };
 

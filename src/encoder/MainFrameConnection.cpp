@@ -1,13 +1,14 @@
 #include <wx/combobox.h>
 
+#include "station/StationTexts.h"
 #include "ui/MainFrame.h"
 
 namespace
 {
 void ShowPortNotOpened()
 {
-    wxMessageBox(wxGetTranslation("The specified port couldn't be opened"), "Telvio",
-                 wxICON_EXCLAMATION, wxTheApp->GetTopWindow());
+    wxMessageBox(DescribePortNotOpened(), "Telvio", wxICON_EXCLAMATION,
+                 wxTheApp->GetTopWindow());
 }
 }
 
@@ -20,38 +21,49 @@ void MainFrame::RefreshControlStates()
 
 bool MainFrame::CanOpenPort()
 {
-    m_link.SetPortName(m_comPort->GetValue());
-    return m_link.CanOpenPort();
+    ApplyLinkSettings(m_splitPs->GetValue());
+    return m_station.CanOpenPort();
+}
+
+void MainFrame::FollowConnectionState()
+{
+    if (m_station.IsConnected() && !m_timer.IsRunning())
+    {
+        m_timer.Start(kNowPlayingPollMs, wxTIMER_CONTINUOUS);
+        WatchNowPlaying();
+    }
+    else if (!m_station.IsConnected() && m_timer.IsRunning())
+    {
+        m_timer.Stop();
+        m_songWatch.Stop();
+    }
+    RefreshControlStates();
 }
 
 void MainFrame::OnConnect(wxCommandEvent&)
 {
-    if (m_timer.IsRunning())
+    if (m_station.IsConnected())
     {
-        SetStatusText(wxGetTranslation("Disconnected"), 0);
-        m_timer.Stop();
-        m_songWatch.Stop();
-        m_connected = false;
-        RefreshControlStates();
+        SetStatusText(DescribeDisconnected(), 0);
+        m_station.Disconnect();
+        FollowConnectionState();
         return;
     }
 
-    // A tick of the song monitor is still in progress under a message box.
-    if (m_busy)
-        return;
-
-    if (!CanOpenPort())
+    ApplyLinkSettings(m_splitPs->GetValue());
+    switch (m_station.Connect())
     {
+    case StationController::ConnectResult::Busy:
+        // A tick of the song monitor is still in progress under a message box.
+        return;
+    case StationController::ConnectResult::PortNotOpened:
         ShowPortNotOpened();
         return;
+    case StationController::ConnectResult::Connected:
+        break;
     }
-
-    m_connected = true;
-    m_monitor.Reset();
-    m_timer.Start(kNowPlayingPollMs, wxTIMER_CONTINUOUS);
-    WatchNowPlaying();
-    SetStatusText(wxGetTranslation("Connected"), 0);
-    RefreshControlStates();
+    SetStatusText(DescribeConnected(), 0);
+    FollowConnectionState();
 }
 
 void MainFrame::OnTestConnection(wxCommandEvent&)
@@ -61,8 +73,7 @@ void MainFrame::OnTestConnection(wxCommandEvent&)
         ShowPortNotOpened();
         return;
     }
-    wxMessageBox(wxGetTranslation("The connection works properly"), "Telvio", wxICON_INFORMATION,
-                 wxTheApp->GetTopWindow());
+    wxMessageBox(DescribePortWorks(), "Telvio", wxICON_INFORMATION, wxTheApp->GetTopWindow());
 }
 
 void MainFrame::OnSend(wxCommandEvent& event)

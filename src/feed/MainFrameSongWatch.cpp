@@ -2,8 +2,8 @@
 
 void MainFrame::WatchNowPlaying()
 {
-    m_songWatch.Start(m_monitor.GetPath(), [this] {
-        if (m_timer.IsRunning())
+    m_songWatch.Start(m_station.GetNowPlayingPath(), [this] {
+        if (m_station.IsConnected())
             CheckNowPlaying();
     });
 }

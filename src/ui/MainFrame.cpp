@@ -3,6 +3,7 @@
 #include <wx/combobox.h>
 
 #include "platform/AppIcon.h"
+#include "platform/SystemLog.h"
 #include "ui/AccessibleStatusBar.h"
 
 // clang-format off
@@ -33,12 +34,9 @@ wxEND_EVENT_TABLE()
 
 MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                      const wxSize& size, long style)
-    : wxFrame(parent, id, title, pos, size, style)
+    : wxFrame(parent, id, title, pos, size, style), m_station(LogSystemError)
 {
     SetIcons(LoadApplicationIcons());
-
-    m_busy = false;
-    m_connected = false;
 
     CreateControls();
     CreateMenus();

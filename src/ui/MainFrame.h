@@ -4,13 +4,13 @@
 #include <wx/dynarray.h>
 #include <wx/timer.h>
 
-#include "encoder/EncoderLink.h"
 #include "feed/SongFileWatch.h"
-#include "feed/NowPlayingMonitor.h"
+#include "station/StationController.h"
 #include "ui/ControlIds.h"
 #include "ui/TaskBarIcon.h"
 
 class wxComboBox;
+struct Settings;
 
 // The program's one window. Its members are spread over the folders of the subsystems that own
 // them: the layout and event table here, settings and control rules in ui/, connection and
@@ -52,6 +52,15 @@ private:
     wxMenu* CreateLanguageMenu();
     void LoadSettings();
 
+    // Moves the settings record into the controls or out of them: one list of which control
+    // shows which setting, for loading and saving alike.
+    enum class Transfer
+    {
+        ToControls,
+        FromControls
+    };
+    void TransferSettings(Transfer direction, Settings& settings);
+
     // Names and descriptions of the controls for assistive technology (ui/AccessibleNames.cpp).
     void DescribeControls();
 
@@ -60,10 +69,11 @@ private:
     // One transmission in each protocol, with the controls' port, delay and PS mode.
     SendOutcome SendPira(const wxString& ps, const wxString& rt, bool split);
     SendOutcome SendPcsElectronics(const wxString& ps, const wxString& rt, bool split);
-    // Hands the port box, the delay choice and the PS mode to the link before a send.
+    // Hands the port box, the protocol and delay choices and the PS mode to the station.
     void ApplyLinkSettings(bool split);
-    // The status bar after a monitor send: its time when it went out, else that it failed.
-    void ShowSendTime(SendOutcome outcome);
+    // The window follows the station's connection state: the poll timer, the file watch and the
+    // control states.
+    void FollowConnectionState();
 
     wxTextCtrl* m_psText;
     wxButton* m_sendPsButton;
@@ -81,13 +91,9 @@ private:
     wxStatusBar* m_statusBar;
     wxChoice* m_delay;
     wxChoice* m_protocol;
-    bool m_busy;
-    wxTimer m_timer;
-    EncoderLink m_link;         // port, protocol, delay, PS mode and PIRA cache
-    NowPlayingMonitor m_monitor;  // the now-playing file and the last change sent
-    wxString m_lastFailureLogged;  // unattended: a failure repeated at each tick is logged once
+    wxTimer m_timer;              // runs while the station is connected
+    StationController m_station;  // connection state, link, now-playing file and song policy
     SongFileWatch m_songWatch;    // while connected: finished writes of that file
-    bool m_connected;
     TaskBarIcon m_taskBarIcon;
     wxArrayInt m_languageIds;
 

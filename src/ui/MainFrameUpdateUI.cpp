@@ -40,7 +40,7 @@ void MainFrame::OnUpdateUI(wxUpdateUIEvent& event)
 
     if (event.GetId() == ID_CONNECT)
     {
-        const wxString& label = m_timer.IsRunning() ? wxGetTranslation("Disconnect")
+        const wxString& label = m_station.IsConnected() ? wxGetTranslation("Disconnect")
                                                     : wxGetTranslation("Connect");
         if (!control || control->GetLabel() != label)
             event.SetText(label);
@@ -52,7 +52,7 @@ void MainFrame::OnUpdateUI(wxUpdateUIEvent& event)
         return;
 
     WindowMode mode;
-    mode.connected = m_connected;
+    mode.connected = m_station.IsConnected();
     mode.songMode = m_sendCurrent->GetValue();
     mode.songToPs = m_sendToPs->GetValue();
     const bool enable = IsControlEnabled(*ruled, mode);

@@ -10,7 +10,7 @@ void MainFrame::OnHelpContents(wxCommandEvent&)
 
 void MainFrame::OnAbout(wxCommandEvent&)
 {
-    const wxString charset = m_link.GetCharset() == TextCharset::Rds
+    const wxString charset = m_station.GetLinkSettings().charset == TextCharset::Rds
                                  ? wxGetTranslation("the RDS table (rds)")
                                  : wxGetTranslation("ISO-8859-1 (latin1)");
     wxMessageBox(wxGetTranslation("Telvio 1.1\n"

@@ -1,71 +1,102 @@
 #include <wx/combobox.h>
 
 #include "app/App.h"
-#include "platform/HostLookup.h"
 #include "ui/MainFrame.h"
 #include "ui/SettingsSaveError.h"
 #include "settings/Settings.h"
 
 namespace
 {
+void MoveSetting(bool toControl, wxTextCtrl* control, wxString& value)
+{
+    if (toControl)
+        control->SetValue(value);
+    else
+        value = control->GetValue();
+}
+
+void MoveSetting(bool toControl, wxComboBox* control, wxString& value)
+{
+    if (toControl)
+        control->SetValue(value);
+    else
+        value = control->GetValue();
+}
+
+void MoveSetting(bool toControl, wxCheckBox* control, bool& value)
+{
+    if (toControl)
+        control->SetValue(value);
+    else
+        value = control->GetValue();
+}
+
+// A pair of radio buttons: the first selected means true.
+void MoveSetting(bool toControl, wxRadioButton* whenTrue, wxRadioButton* whenFalse, bool& value)
+{
+    if (toControl)
+        (value ? whenTrue : whenFalse)->SetValue(true);
+    else
+        value = whenTrue->GetValue();
+}
+
 // An index the list does not have leaves the choice with no selection.
 void SelectIndex(wxChoice* choice, long index)
 {
     const bool valid = index >= 0 && index < static_cast<long>(choice->GetCount());
     choice->SetSelection(valid ? static_cast<int>(index) : wxNOT_FOUND);
 }
+
+void MoveSetting(bool toControl, wxChoice* control, std::optional<RdsDelay>& value)
+{
+    if (toControl)
+        SelectIndex(control, value ? value->ChoiceIndex() : wxNOT_FOUND);
+    else
+        value = RdsDelay::FromChoiceIndex(control->GetSelection());
+}
+
+void MoveSetting(bool toControl, wxChoice* control, std::optional<EncoderProtocol>& value)
+{
+    if (toControl)
+        SelectIndex(control, value ? ToChoiceIndex(*value) : wxNOT_FOUND);
+    else
+        value = ProtocolFromChoiceIndex(control->GetSelection());
+}
+}
+
+void MainFrame::TransferSettings(Transfer direction, Settings& settings)
+{
+    const bool toControls = direction == Transfer::ToControls;
+    MoveSetting(toControls, m_delay, settings.delay);
+    MoveSetting(toControls, m_psText, settings.ps);
+    MoveSetting(toControls, m_rtText, settings.rt);
+    MoveSetting(toControls, m_splitPs, m_scrollPs, settings.split);
+    MoveSetting(toControls, m_staticText, settings.staticText);
+    MoveSetting(toControls, m_sendCurrent, settings.sendCurrent);
+    MoveSetting(toControls, m_sendToPs, m_sendToRt, settings.sendToPs);
+    MoveSetting(toControls, m_comPort, settings.comPort);
+    MoveSetting(toControls, m_protocol, settings.protocol);
 }
 
 void MainFrame::LoadSettings()
 {
-    // The command line's values count for this run only: the store keeps what it read.
-    const Settings settings =
-        ApplyCommandLine(ReadSettings(*wxConfigBase::Get()), wxGetApp().GetCommandLine());
-    m_link.SetCharset(settings.charset);
-    m_monitor.SetRetryUntilSent(settings.unattended);
+    // The run configuration holds the stored settings with this run's command line on top;
+    // the store keeps what it read.
+    const RunConfiguration& run = wxGetApp().GetRunConfiguration();
+    LinkSettings link;
+    link.charset = run.settings.charset;
+    m_station.SetLinkSettings(link);
+    m_station.SetUnattended(run.settings.unattended);
+    m_station.SetNowPlayingPath(run.nowPlayingPath);
 
-    // A host that records no readable working directory still gets the file name: the path
-    // then points at the root folder, where the monitor polls in vain.
-    if (!settings.nowPlaying.empty())
-    {
-        m_monitor.SetPath(settings.nowPlaying);
-    }
-    else if (IsHostInstalled())
-    {
-        wxString workingDir;
-        ReadHostWorkingDir(workingDir);
-        m_monitor.SetPath(workingDir + "/CurrentSong.txt");
-    }
-
-    SelectIndex(m_delay, settings.delay ? settings.delay->ChoiceIndex() : wxNOT_FOUND);
-    m_psText->SetValue(settings.ps);
-    m_rtText->SetValue(settings.rt);
-    if (settings.split)
-        m_splitPs->SetValue(true);
-    else
-        m_scrollPs->SetValue(true);
-    m_staticText->SetValue(settings.staticText);
-    m_sendCurrent->SetValue(settings.sendCurrent);
-    if (settings.sendToPs)
-        m_sendToPs->SetValue(true);
-    else
-        m_sendToRt->SetValue(true);
-    m_comPort->SetValue(settings.comPort);
-    SelectIndex(m_protocol, settings.protocol ? ToChoiceIndex(*settings.protocol) : wxNOT_FOUND);
+    Settings settings = run.settings;
+    TransferSettings(Transfer::ToControls, settings);
 }
 
 void MainFrame::OnSaveSettings(wxCommandEvent&)
 {
     Settings settings;
-    settings.ps = m_psText->GetValue();
-    settings.delay = RdsDelay::FromChoiceIndex(m_delay->GetSelection());
-    settings.split = m_splitPs->GetValue();
-    settings.rt = m_rtText->GetValue();
-    settings.staticText = m_staticText->GetValue();
-    settings.sendCurrent = m_sendCurrent->GetValue();
-    settings.sendToPs = m_sendToPs->GetValue();
-    settings.comPort = m_comPort->GetValue();
-    settings.protocol = ProtocolFromChoiceIndex(m_protocol->GetSelection());
+    TransferSettings(Transfer::FromControls, settings);
 
     wxConfigBase& config = *wxConfigBase::Get();
     const bool written = WriteSettings(config, settings);

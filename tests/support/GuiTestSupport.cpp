@@ -70,6 +70,9 @@ void GuiTest::TearDown()
 
 MainFrame* GuiTest::CreateMainFrame(bool show)
 {
+    // As the start does: the store and the host as they are now, with this run's command line.
+    wxGetApp().SetRunConfiguration(
+        MakeRunConfiguration(*wxConfigBase::Get(), wxGetApp().GetCommandLine()));
     MainFrame* frame = new MainFrame(nullptr, wxID_ANY, "Telvio", wxDefaultPosition,
                                      wxSize(400, 369), wxDEFAULT_FRAME_STYLE);
     if (show)

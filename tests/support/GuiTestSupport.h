@@ -14,11 +14,11 @@
 // The frame's private state, for tests only.
 struct MainFrameTestAccess
 {
-    static bool& Busy(MainFrame& frame) { return frame.m_busy; }
     static wxTimer& Timer(MainFrame& frame) { return frame.m_timer; }
-    static NowPlayingMonitor& Monitor(MainFrame& frame) { return frame.m_monitor; }
-    static EncoderLink& Link(MainFrame& frame) { return frame.m_link; }
-    static bool Connected(const MainFrame& frame) { return frame.m_connected; }
+    // Leaves the poll alone, as on a folder that cannot be watched.
+    static void StopWatch(MainFrame& frame) { frame.m_songWatch.Stop(); }
+    // What the window handed to its station: state, settings, link and monitor, read only.
+    static const StationController& Station(const MainFrame& frame) { return frame.m_station; }
     static const wxArrayInt& LanguageIds(const MainFrame& frame) { return frame.m_languageIds; }
     static TaskBarIcon& TrayIcon(MainFrame& frame) { return frame.m_taskBarIcon; }
     // The delay choice has no identifier of its own to find it by.

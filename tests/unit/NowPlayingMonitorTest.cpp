@@ -191,43 +191,10 @@ TEST_F(NowPlayingMonitorTest, HandsOutTheFirstLineDecoded)
     EXPECT_EQ(m_monitor.CheckForNewTitle("static"), std::nullopt);
 }
 
-TEST_F(NowPlayingMonitorTest, WithoutRetriesAFailedTitleIsNotHandedOutAgain)
+TEST_F(NowPlayingMonitorTest, EachVersionIsHandedOutOnce)
 {
     WriteVersion("One");
     EXPECT_EQ(m_monitor.CheckForNewTitle(""), wxString("One"));
-    EXPECT_EQ(m_monitor.CheckForNewTitle(""), std::nullopt);
-}
-
-TEST_F(NowPlayingMonitorTest, PendingTitleComesBackUntilConfirmed)
-{
-    m_monitor.SetRetryUntilSent(true);
-    WriteVersion("One");
-    EXPECT_EQ(m_monitor.CheckForNewTitle(""), wxString("One"));
-    EXPECT_EQ(m_monitor.CheckForNewTitle(""), wxString("One"));
-    EXPECT_EQ(m_monitor.CheckForNewTitle(""), wxString("One"));
-    m_monitor.ConfirmSent();
-    EXPECT_EQ(m_monitor.CheckForNewTitle(""), std::nullopt);
-}
-
-TEST_F(NowPlayingMonitorTest, NewerVersionReplacesThePendingTitle)
-{
-    m_monitor.SetRetryUntilSent(true);
-    WriteVersion("One");
-    EXPECT_EQ(m_monitor.CheckForNewTitle(""), wxString("One"));
-    WriteVersion("Two");
-    EXPECT_EQ(m_monitor.CheckForNewTitle(""), wxString("Two"));
-    EXPECT_EQ(m_monitor.CheckForNewTitle(""), wxString("Two"));
-    m_monitor.ConfirmSent();
-    EXPECT_EQ(m_monitor.CheckForNewTitle(""), std::nullopt);
-}
-
-TEST_F(NowPlayingMonitorTest, ResetDropsThePendingTitle)
-{
-    m_monitor.SetRetryUntilSent(true);
-    WriteVersion("One");
-    EXPECT_EQ(m_monitor.CheckForNewTitle(""), wxString("One"));
-    m_monitor.Reset();
-    unlink(m_songFile.c_str());
     EXPECT_EQ(m_monitor.CheckForNewTitle(""), std::nullopt);
 }
 

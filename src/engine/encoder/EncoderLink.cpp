@@ -4,6 +4,15 @@
 #include "encoder/Transmission.h"
 #include "platform/SerialPort.h"
 
+void EncoderLink::Configure(const LinkSettings& settings)
+{
+    m_portName = settings.portName;
+    m_protocol = settings.protocol;
+    m_delay = settings.delay;
+    m_split = settings.split;
+    m_charset = settings.charset;
+}
+
 bool EncoderLink::CanOpenPort() const
 {
     SerialPort port;
@@ -29,7 +38,7 @@ SendOutcome EncoderLink::SendPcsElectronics(const wxString& ps, const wxString& 
     const ProtocolTiming timing = GetProtocolTiming(EncoderProtocol::PcsElectronics);
     Transmission transmission(m_portName, timing.baudRate);
     if (!transmission.IsGoing())
-        return transmission.End();
+        return ForgetCacheAfterFailure(transmission.End());
 
     // The pause comes after each whole frame.
     for (const PcsFrame& frame : BuildPcsElectronicsFrames(ps, rt, m_split, m_delay, m_charset))
@@ -39,7 +48,7 @@ SendOutcome EncoderLink::SendPcsElectronics(const wxString& ps, const wxString& 
         if (!transmission.IsGoing())
             break;
     }
-    return transmission.End();
+    return ForgetCacheAfterFailure(transmission.End());
 }
 
 SendOutcome EncoderLink::SendPira(const wxString& ps, const wxString& rt)
@@ -47,7 +56,7 @@ SendOutcome EncoderLink::SendPira(const wxString& ps, const wxString& rt)
     const ProtocolTiming timing = GetProtocolTiming(EncoderProtocol::Pira);
     Transmission transmission(m_portName, timing.baudRate);
     if (!transmission.IsGoing())
-        return transmission.End();
+        return ForgetCacheAfterFailure(transmission.End());
 
     for (const PiraLine& line : BuildPiraCommandLines(ps, rt, m_split, m_delay, m_piraCache,
                                                        m_charset))
@@ -58,5 +67,12 @@ SendOutcome EncoderLink::SendPira(const wxString& ps, const wxString& rt)
         RecordSent(line, m_piraCache);
         transmission.Pause(timing.pauseMs);
     }
-    return transmission.End();
+    return ForgetCacheAfterFailure(transmission.End());
+}
+
+SendOutcome EncoderLink::ForgetCacheAfterFailure(SendOutcome outcome)
+{
+    if (IsSendFailure(outcome))
+        m_piraCache = PiraCache();
+    return outcome;
 }

@@ -10,12 +10,24 @@
 #include "encoder/RdsDelay.h"
 #include "encoder/SendOutcome.h"
 
+// What a send needs to know besides the texts: which port, which protocol, the PS delay and
+// mode, and the character set. Typed: no list positions, no label texts.
+struct LinkSettings
+{
+    wxString portName;
+    std::optional<EncoderProtocol> protocol = EncoderProtocol::PcsElectronics;  // none: no send
+    std::optional<RdsDelay> delay = RdsDelay::FromSeconds(1);
+    bool split = true;  // the PS word by word; false: it scrolls
+    TextCharset charset = TextCharset::Latin1;
+};
+
 // Everything between the operator's texts and the encoder: the port, the protocol, the PS
 // delay and mode, and PIRA's memory of what the encoder was last told. Each Send is one whole
 // transmission that returns how it went and shows nothing; the window decides what to say.
 class EncoderLink
 {
 public:
+    void Configure(const LinkSettings& settings);
     void SetPortName(const wxString& portName) { m_portName = portName; }
     void SetProtocol(std::optional<EncoderProtocol> protocol) { m_protocol = protocol; }
     void SetDelay(std::optional<RdsDelay> delay) { m_delay = delay; }
@@ -28,10 +40,13 @@ public:
     // file or a folder would open, "connect", and then fail every send.
     bool CanOpenPort() const;
 
-    // Sends the PS and the RT in the chosen protocol; NothingToSend when none is chosen.
+    // Sends the PS and the RT in the chosen protocol; NothingToSend when none is chosen. The
+    // one place where the protocol is chosen.
     SendOutcome Send(const wxString& ps, const wxString& rt);
 
-    // One transmission in a given protocol, whatever protocol is chosen.
+    // One transmission in a given protocol, whatever protocol is chosen. After a failed one
+    // the PIRA cache is forgotten: the encoder may have restarted meanwhile and lost its PS
+    // mode and label period, so the next send that goes out tells it again.
     SendOutcome SendPcsElectronics(const wxString& ps, const wxString& rt);
     SendOutcome SendPira(const wxString& ps, const wxString& rt);
 
@@ -39,6 +54,8 @@ public:
     const PiraCache& GetPiraCache() const { return m_piraCache; }
 
 private:
+    SendOutcome ForgetCacheAfterFailure(SendOutcome outcome);
+
     wxString m_portName;
     std::optional<EncoderProtocol> m_protocol = EncoderProtocol::PcsElectronics;
     std::optional<RdsDelay> m_delay = RdsDelay::FromSeconds(1);

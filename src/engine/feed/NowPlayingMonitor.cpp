@@ -25,16 +25,6 @@ void NowPlayingMonitor::SetLastChange(const wxDateTime& when)
 
 std::optional<wxString> NowPlayingMonitor::CheckForNewTitle(const wxString& staticText)
 {
-    std::optional<wxString> title = ReadNewTitle(staticText);
-    if (!m_retryUntilSent)
-        return title;
-    if (title)
-        m_pending = title;
-    return m_pending;
-}
-
-std::optional<wxString> NowPlayingMonitor::ReadNewTitle(const wxString& staticText)
-{
     if (m_pathBytes.empty())
         return std::nullopt;
     const std::optional<long long> modified = GetModificationMilliseconds(m_pathBytes.c_str());

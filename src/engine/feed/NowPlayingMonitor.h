@@ -19,22 +19,7 @@ public:
     const wxString& GetPath() const { return m_path; }
 
     // Forgets what was seen, so the next tick hands out the file as it is (a new connection).
-    void Reset()
-    {
-        m_lastChange.reset();
-        m_pending.reset();
-    }
-
-    // Unattended operation: a title handed out stays pending, and is handed out again at each
-    // tick that finds no newer version, until ConfirmSent says it went out. A newer version
-    // replaces it. Off, each version is handed out once, whatever became of it.
-    void SetRetryUntilSent(bool retry)
-    {
-        m_retryUntilSent = retry;
-        m_pending.reset();
-    }
-    void ConfirmSent() { m_pending.reset(); }
-    bool RetriesUntilSent() const { return m_retryUntilSent; }
+    void Reset() { m_lastChange.reset(); }
 
     // The modification time of the last version handed out; invalid before the first.
     wxDateTime GetLastChange() const;
@@ -42,17 +27,13 @@ public:
 
     // One tick: the title when the file exists and was modified strictly later than the last
     // version handed out, else nothing. The title is the file's first line, trimmed; an empty
-    // one becomes staticText. The version counts as handed out whatever the read yields.
-    // With retries on, the pending title when there is no newer version. A tick that finds no
-    // change (and has nothing pending) does one stat() and allocates nothing.
+    // one becomes staticText. The version counts as handed out whatever the read yields, so
+    // each version is handed out once. A tick that finds no change does one stat() and
+    // allocates nothing.
     std::optional<wxString> CheckForNewTitle(const wxString& staticText);
 
 private:
-    std::optional<wxString> ReadNewTitle(const wxString& staticText);
-
     wxString m_path;
     std::string m_pathBytes;  // the path as the system takes it, converted once
     std::optional<long long> m_lastChange;  // milliseconds since the epoch
-    bool m_retryUntilSent = false;
-    std::optional<wxString> m_pending;
 };

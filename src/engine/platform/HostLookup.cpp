@@ -47,20 +47,29 @@ wxString FindHostConfigFile()
     return wxString();
 }
 
-bool ReadHostWorkingDir(wxString& workingDir)
+HostInstallation LookUpHost()
 {
-    const wxString path = FindHostConfigFile();
-    if (path.empty())
-        return false;
+    HostInstallation host;
+    host.configFile = FindHostConfigFile();
+    if (host.configFile.empty())
+        return host;
 
-    wxFileInputStream input(path);
+    wxFileInputStream input(host.configFile);
     if (!input.IsOk())
-        return false;
+        return host;
     wxFileConfig config(input);
     config.SetExpandEnvVars(false);
     wxString value;
-    if (!config.Read("/WorkingDir", &value))
+    if (config.Read("/WorkingDir", &value))
+        host.workingDir = wxExpandEnvVars(value);
+    return host;
+}
+
+bool ReadHostWorkingDir(wxString& workingDir)
+{
+    const HostInstallation host = LookUpHost();
+    if (!host.workingDir)
         return false;
-    workingDir = wxExpandEnvVars(value);
+    workingDir = *host.workingDir;
     return true;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <wx/string.h>
 
 // The host playout program, Aircue, records itself in Melvank/Aircue.conf under the XDG
@@ -16,3 +18,15 @@ inline bool IsHostInstalled()
 // The host's "WorkingDir" with environment references expanded; false when the host is not
 // installed or records no working directory. The file is only ever read.
 bool ReadHostWorkingDir(wxString& workingDir);
+
+// What one look at the host's installation finds.
+struct HostInstallation
+{
+    wxString configFile;                  // empty: not installed
+    std::optional<wxString> workingDir;   // expanded; none when unreadable or not recorded
+
+    bool IsInstalled() const { return !configFile.empty(); }
+};
+
+// Finds and reads the host's file once.
+HostInstallation LookUpHost();

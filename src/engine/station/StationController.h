@@ -1,0 +1,122 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+#include "encoder/EncoderLink.h"
+#include "feed/NowPlayingMonitor.h"
+
+// The link's one state. "Busy" means a song send is in progress: its box may be open, and the
+// event loop that runs under a box must not start another tick or a new connection.
+enum class ConnectionState
+{
+    Disconnected,
+    Connected,         // the now-playing file is watched and polled
+    ConnectedBusy,     // connected, and a song send is in progress
+    DisconnectedBusy,  // disconnected while a song send was still in progress
+};
+
+// The controls' values that a song tick looks at, as they are at the tick.
+struct SongTickInput
+{
+    bool sendCurrent = false;  // "Send the current song"
+    bool toPs = false;         // the title goes to the PS, else to the RT
+    wxString ps;
+    wxString rt;
+    wxString staticText;       // sent instead of an empty title
+};
+
+// A title that a song tick decided to send, and the whole transmission that carries it.
+struct SongSend
+{
+    wxString title;
+    bool toPs = false;
+    wxString ps;
+    wxString rt;
+    bool attended = true;  // a failure is shown in a box; else it is logged and retried
+};
+
+// Pauses between unattended retries of a title that would not go out: the first after a second,
+// then twice as long each time, up to half a minute. A new title goes at once.
+constexpr std::chrono::milliseconds kFirstRetryPause{1000};
+constexpr std::chrono::milliseconds kLongestRetryPause{30000};
+
+// What the station decides, for any front end: which protocol, which title goes where, when a
+// failed title is tried again, what is logged and what a failure is called. A front end reads
+// its input into the controller, calls it, and shows what comes back; it never decides itself.
+class StationController
+{
+public:
+    using Clock = std::chrono::steady_clock;
+    // Takes one untranslated line for the system log.
+    using LogSink = std::function<void(const wxString& line)>;
+
+    explicit StationController(LogSink log);
+
+    // The run's choices, from the run configuration.
+    void SetNowPlayingPath(const wxString& path) { m_monitor.SetPath(path); }
+    const wxString& GetNowPlayingPath() const { return m_monitor.GetPath(); }
+    void SetUnattended(bool unattended) { m_unattended = unattended; }
+    bool IsUnattended() const { return m_unattended; }
+
+    // Port, protocol, delay, PS mode and character set of the next connect or send.
+    void SetLinkSettings(const LinkSettings& settings) { m_linkSettings = settings; }
+    const LinkSettings& GetLinkSettings() const { return m_linkSettings; }
+
+    ConnectionState GetState() const { return m_state; }
+    bool IsConnected() const;
+    bool IsBusy() const;
+
+    enum class ConnectResult
+    {
+        Connected,
+        Busy,           // a song send is still in progress: nothing done
+        PortNotOpened,  // the state stays disconnected
+    };
+    // From a disconnected state: proves that the port opens, then starts watching the
+    // now-playing file afresh (its current title goes out at the first tick).
+    ConnectResult Connect();
+    void Disconnect();
+
+    // True when the port can be opened exclusively right now and is a terminal line.
+    bool CanOpenPort();
+
+    // One whole transmission in the chosen protocol (the only place that chooses it).
+    SendOutcome Send(const wxString& ps, const wxString& rt);
+    // One transmission in the given protocol, whatever is chosen.
+    SendOutcome SendInProtocol(EncoderProtocol protocol, const wxString& ps, const wxString& rt);
+
+    // A song tick: a title to send when, while connected and not busy, the now-playing file
+    // has a new version, or an unattended retry is due. The state is then busy until
+    // FinishSongTick.
+    std::optional<SongSend> StartSongTick(const SongTickInput& input, Clock::time_point now);
+
+    // Ends the tick that StartSongTick began, with how its send went: the status text to show.
+    // An unattended failure is logged (once while it repeats) and the title kept for a retry.
+    wxString FinishSongTick(const SongSend& send, SendOutcome outcome, Clock::time_point now,
+                            const wxDateTime& wallTime);
+
+    // The PIRA cache, for looking at what the encoder was last told.
+    const EncoderLink& GetLink() const { return m_link; }
+    const NowPlayingMonitor& GetMonitor() const { return m_monitor; }
+
+private:
+    void ScheduleRetry(Clock::time_point now);
+
+    LogSink m_log;
+    EncoderLink m_link;
+    LinkSettings m_linkSettings;
+    NowPlayingMonitor m_monitor;
+    ConnectionState m_state = ConnectionState::Disconnected;
+    bool m_unattended = false;
+
+    // Unattended: the title that has not gone out yet, and when it is tried again.
+    std::optional<wxString> m_pending;
+    Clock::time_point m_retryAt;
+    std::chrono::milliseconds m_retryPause{0};
+    wxString m_lastLogged;  // a failure repeated at each retry goes to the log once
+};
