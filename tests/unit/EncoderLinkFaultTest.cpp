@@ -169,9 +169,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, EncoderLinkFaultTest, ::testing::ValuesIn(kFault
                          [](const ::testing::TestParamInfo<FaultCase>& info)
                          { return std::string(info.param.name); });
 
-// A PIRA send cut after its LABPER= line: the cache keeps that line but not the DPS1MOD= line
-// that never went out, so the next send, on a line that works again, repeats only the latter.
-TEST(PiraCacheAfterFaultTest, RecordsOnlyLinesThatWentOut)
+// A PIRA send cut after its LABPER= line: the encoder may have restarted meanwhile and lost its
+// label period and PS mode, so the cache is forgotten and the next send that goes out, on a line
+// that works again, tells it both. (A power-cycled encoder used to scroll when it should split
+// until the operator changed the delay.)
+TEST(PiraCacheAfterFaultTest, FailedSendForgetsWhatTheEncoderWasTold)
 {
     const ScopedPause counting(CountingPause);
     s_pauses = 0;
@@ -188,15 +190,21 @@ TEST(PiraCacheAfterFaultTest, RecordsOnlyLinesThatWentOut)
         s_unplugAtFirstPause = nullptr;
     }
     EXPECT_EQ(s_beforeUnplug.rfind("LABPER=", 0), 0u) << s_beforeUnplug;
-    EXPECT_NE(link.GetPiraCache().lastDelaySent, -1);
-    EXPECT_EQ(link.GetPiraCache().lastSplitSent, -1) << "a line that failed counts as sent";
+    EXPECT_EQ(link.GetPiraCache().lastDelaySent, -1);
+    EXPECT_EQ(link.GetPiraCache().lastSplitSent, -1);
 
     PtyPair second;
     ASSERT_TRUE(second.IsOpen());
     link.SetPortName(second.SlavePath());
     EXPECT_EQ(link.Send("RADIO", "Song A"), SendOutcome::Sent);
     const std::string sent = second.ReadAvailable(200);
-    EXPECT_EQ(sent.rfind("DPS1MOD=2\r", 0), 0u) << sent;
-    EXPECT_EQ(sent.find("LABPER="), std::string::npos) << sent;
+    EXPECT_EQ(sent.rfind("LABPER=", 0), 0u) << sent;
+    EXPECT_NE(sent.find("DPS1MOD=2\r"), std::string::npos) << sent;
+
+    // A send that went out keeps the cache, as always: the third tells neither again.
+    EXPECT_EQ(link.Send("RADIO", "Song B"), SendOutcome::Sent);
+    const std::string third = second.ReadAvailable(200);
+    EXPECT_EQ(third.find("LABPER="), std::string::npos) << third;
+    EXPECT_EQ(third.find("DPS1MOD="), std::string::npos) << third;
 }
 }
