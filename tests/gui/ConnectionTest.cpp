@@ -52,7 +52,7 @@ protected:
     }
 
     wxString Status() const { return m_frame->GetStatusBar()->GetStatusText(0); }
-    bool Connected() const { return MainFrameTestAccess::Connected(*m_frame); }
+    bool Connected() const { return MainFrameTestAccess::Station(*m_frame).IsConnected(); }
     wxTimer& Timer() { return MainFrameTestAccess::Timer(*m_frame); }
 
     ShownMessage Click(int id)
@@ -77,9 +77,6 @@ protected:
 
 TEST_F(ConnectionTest, ConnectStartsThePollAndDisconnectStopsIt)
 {
-    const wxDateTime sentBefore(1, wxDateTime::Jan, 2024, 10, 0, 0);
-    MainFrameTestAccess::Monitor(*m_frame).SetLastChange(sentBefore);
-
     ClickButton(m_frame, ID_CONNECT);
 
     EXPECT_TRUE(Connected());
@@ -87,8 +84,6 @@ TEST_F(ConnectionTest, ConnectStartsThePollAndDisconnectStopsIt)
     EXPECT_EQ(500, Timer().GetInterval());
     EXPECT_FALSE(Timer().IsOneShot());
     EXPECT_EQ("Connected", Status());
-    // A new connection sends the current song again, whatever was sent before.
-    EXPECT_FALSE(MainFrameTestAccess::Monitor(*m_frame).GetLastChange().IsValid());
     EXPECT_EQ(m_pty.SlavePath(), m_port->GetValue().utf8_string());
 
     // Connecting only proves the port: it is neither kept open nor written to.
@@ -97,15 +92,11 @@ TEST_F(ConnectionTest, ConnectStartsThePollAndDisconnectStopsIt)
     other.Close();
     EXPECT_EQ("", m_pty.ReadAvailable(100));
 
-    const wxDateTime sentWhileConnected(2, wxDateTime::Feb, 2024, 11, 30, 0);
-    MainFrameTestAccess::Monitor(*m_frame).SetLastChange(sentWhileConnected);
-
     ClickButton(m_frame, ID_CONNECT);
 
     EXPECT_FALSE(Connected());
     EXPECT_FALSE(Timer().IsRunning());
     EXPECT_EQ("Disconnected", Status());
-    EXPECT_EQ(sentWhileConnected, MainFrameTestAccess::Monitor(*m_frame).GetLastChange());
 }
 
 TEST_F(ConnectionTest, TestConnectionReportsAWorkingPortAndChangesNothing)
@@ -129,84 +120,18 @@ TEST_F(ConnectionTest, TestConnectionReportsAWorkingPortAndChangesNothing)
     EXPECT_EQ(speedBefore, m_pty.SlaveLineSettings().outputSpeed);
 }
 
-TEST_F(ConnectionTest, ConnectIsRefusedWhileAMonitorTickIsUnderway)
-{
-    MainFrameTestAccess::Busy(*m_frame) = true;
-    ClickButton(m_frame, ID_CONNECT);
-    EXPECT_FALSE(Connected());
-    EXPECT_FALSE(Timer().IsRunning());
-    EXPECT_EQ("before", Status());
-
-    // Refused before the probe: not even a bad port shows its message.
-    m_port->SetValue(m_home + "/no-such-port");
-    ClickButton(m_frame, ID_CONNECT);
-    EXPECT_FALSE(Connected());
-
-    MainFrameTestAccess::Busy(*m_frame) = false;
-    ConnectToPty();
-
-    // Disconnecting is never refused.
-    MainFrameTestAccess::Busy(*m_frame) = true;
-    ClickButton(m_frame, ID_CONNECT);
-    EXPECT_FALSE(Connected());
-    EXPECT_FALSE(Timer().IsRunning());
-    EXPECT_EQ("Disconnected", Status());
-}
-
 // ---- ports that cannot be opened ----
 
-enum class BadPort
-{
-    HeldElsewhere,
-    EmptyName,
-    MissingPath,
-    MissingUnderDev,
-    RegularFile,
-    Directory
-};
-
-struct BadPortCase
-{
-    const char* name;
-    BadPort kind;
-};
-
-void PrintTo(const BadPortCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
-
-class ConnectionToBadPort : public ConnectionTest, public testing::WithParamInterface<BadPortCase>
+// Which ports fail, and why, is the station's and the serial port's to decide (unit tests);
+// here, that a failing port reaches the operator as the box, and changes nothing.
+class ConnectionToBadPort : public ConnectionTest
 {
 protected:
-    // Names the bad port in the port box; the regular file gets some content.
-    void PreparePort()
+    void SetUp() override
     {
-        m_file = m_home + "/notes.txt";
-        switch (GetParam().kind)
-        {
-        case BadPort::HeldElsewhere:
-            ASSERT_TRUE(m_holder.Open(m_pty.SlavePath()));
-            m_port->SetValue(m_pty.SlavePath());
-            break;
-        case BadPort::EmptyName:
-            m_port->SetValue("");
-            break;
-        case BadPort::MissingPath:
-            m_port->SetValue(m_home + "/ttyUSB9");
-            break;
-        case BadPort::MissingUnderDev:
-            m_port->SetValue("ttyTelvioMissing");
-            break;
-        case BadPort::RegularFile:
-            ASSERT_TRUE(wxFFile(m_file, "wb").Write("keep\r\n\x01me", wxConvISO8859_1));
-            m_port->SetValue(m_file);
-            break;
-        case BadPort::Directory:
-            m_port->SetValue(m_home);
-            break;
-        }
-        m_portName = m_port->GetValue();
+        ConnectionTest::SetUp();
+        m_portName = m_home + "/ttyUSB9";
+        m_port->SetValue(m_portName);
     }
 
     void ExpectNothingChanged()
@@ -215,45 +140,23 @@ protected:
         EXPECT_FALSE(Timer().IsRunning());
         EXPECT_EQ("before", Status());
         EXPECT_EQ(m_portName, m_port->GetValue());
-        if (GetParam().kind == BadPort::RegularFile)
-        {
-            EXPECT_EQ(wxString("keep\r\n\x01me"), ReadWholeFile(m_file));
-        }
-        if (GetParam().kind == BadPort::MissingPath)
-        {
-            EXPECT_FALSE(wxFileExists(m_portName));
-        }
+        EXPECT_FALSE(wxFileExists(m_portName));
     }
 
-    SerialPort m_holder;
-    wxString m_file;
     wxString m_portName;
 };
 
-TEST_P(ConnectionToBadPort, ConnectShowsThePortMessageAndStaysDisconnected)
+TEST_F(ConnectionToBadPort, ConnectShowsThePortMessageAndStaysDisconnected)
 {
-    PreparePort();
     ExpectBox(Click(ID_CONNECT), s_notOpened, "Telvio", wxICON_EXCLAMATION);
     ExpectNothingChanged();
 }
 
-TEST_P(ConnectionToBadPort, TestConnectionShowsThePortMessage)
+TEST_F(ConnectionToBadPort, TestConnectionShowsThePortMessage)
 {
-    PreparePort();
     ExpectBox(Click(ID_TEST_CONNECTION), s_notOpened, "Telvio", wxICON_EXCLAMATION);
     ExpectNothingChanged();
 }
-
-INSTANTIATE_TEST_SUITE_P(Ports, ConnectionToBadPort,
-                         testing::Values(BadPortCase{"HeldByAnotherOpener", BadPort::HeldElsewhere},
-                                         BadPortCase{"EmptyName", BadPort::EmptyName},
-                                         BadPortCase{"MissingDevicePath", BadPort::MissingPath},
-                                         BadPortCase{"MissingDeviceUnderDev", BadPort::MissingUnderDev},
-                                         BadPortCase{"RegularFile", BadPort::RegularFile},
-                                         BadPortCase{"Directory", BadPort::Directory}),
-                         [](const testing::TestParamInfo<BadPortCase>& info) {
-                             return std::string(info.param.name);
-                         });
 
 // ---- sends while connected ----
 

@@ -70,7 +70,7 @@ protected:
         {
             Find<wxComboBox>(ID_COM_PORT)->SetValue(m_pty.SlavePath());
             ClickButton(m_frame, ID_CONNECT);
-            ASSERT_TRUE(MainFrameTestAccess::Connected(*m_frame));
+            ASSERT_TRUE(MainFrameTestAccess::Station(*m_frame).IsConnected());
         }
         ProcessEventsAndIdle();
     }

@@ -65,12 +65,18 @@ protected:
         m_sendToRt = FindControl<wxRadioButton>(m_frame, ID_SEND_TO_RT);
         m_port = FindControl<wxComboBox>(m_frame, ID_COM_PORT);
         m_protocol = FindControl<wxChoice>(m_frame, ID_PROTOCOL);
-        ASSERT_EQ(MainFrameTestAccess::Monitor(*m_frame).GetPath(), m_songFile);
+        ASSERT_EQ(MainFrameTestAccess::Station(*m_frame).GetNowPlayingPath(), m_songFile);
 
         m_port->SetValue(m_pty.SlavePath());
         m_protocol->SetSelection(1);  // Pira: one readable line per text
         m_sendCurrent->SetValue(true);
         m_sendToPs->SetValue(true);
+
+        // Connected, with the ticks in the test's hands: no timer, no watch.
+        ClickButton(m_frame, ID_CONNECT);
+        ASSERT_TRUE(MainFrameTestAccess::Station(*m_frame).IsConnected());
+        MainFrameTestAccess::Timer(*m_frame).Stop();
+        MainFrameTestAccess::StopWatch(*m_frame);
         SetStatus(s_marker);
     }
 
@@ -94,11 +100,15 @@ protected:
     std::string Tick()
     {
         MainFrameTestAccess::Tick(*m_frame);
-        EXPECT_FALSE(MainFrameTestAccess::Busy(*m_frame)) << "the tick left the guard set";
+        EXPECT_FALSE(MainFrameTestAccess::Station(*m_frame).IsBusy()) << "the tick stayed busy";
         return WithoutModeLines(m_pty.ReadAvailable(kQuietMs));
     }
 
     wxString Status() const { return m_frame->GetStatusBar()->GetStatusText(0); }
+    wxDateTime LastChange() const
+    {
+        return MainFrameTestAccess::Station(*m_frame).GetMonitor().GetLastChange();
+    }
     void SetStatus(const wxString& text) { m_frame->SetStatusText(text, 0); }
 
     // A send happened just now: the status names a time between these two.
@@ -116,21 +126,21 @@ protected:
         const wxString before = wxDateTime::Now().FormatTime();
         EXPECT_EQ(Tick(), PiraTexts(ps, rt));
         ExpectUpdateStatus(before, wxDateTime::Now().FormatTime());
-        EXPECT_EQ(MainFrameTestAccess::Monitor(*m_frame).GetLastChange(), TimeAt(fileTime));
+        EXPECT_EQ(LastChange(), TimeAt(fileTime));
     }
 
     // Ticks once and expects nothing at all to happen.
     void ExpectTickDoesNothing()
     {
         SetStatus(s_marker);
-        const wxDateTime lastUpdate = MainFrameTestAccess::Monitor(*m_frame).GetLastChange();
+        const wxDateTime lastUpdate = LastChange();
         const wxString ps = m_ps->GetValue();
         const wxString rt = m_rt->GetValue();
         EXPECT_EQ(Tick(), "");
         EXPECT_EQ(Status(), s_marker);
         EXPECT_EQ(m_ps->GetValue(), ps);
         EXPECT_EQ(m_rt->GetValue(), rt);
-        const wxDateTime after = MainFrameTestAccess::Monitor(*m_frame).GetLastChange();
+        const wxDateTime after = LastChange();
         EXPECT_EQ(after.IsValid(), lastUpdate.IsValid());
         if (after.IsValid() && lastUpdate.IsValid())
         {
@@ -222,15 +232,6 @@ TEST_F(CurrentSongMonitorTest, TickWithoutAChangeDoesNothing)
     ExpectTickDoesNothing();
 }
 
-TEST_F(CurrentSongMonitorTest, NoHostPathMeansNothingToPoll)
-{
-    WriteSong("Song A\n", 0);
-    MainFrameTestAccess::Monitor(*m_frame).SetPath(wxString());
-
-    ExpectTickDoesNothing();
-    EXPECT_FALSE(MainFrameTestAccess::Monitor(*m_frame).GetLastChange().IsValid());
-}
-
 TEST_F(CurrentSongMonitorTest, UntickingPausesWithoutForgettingWhatWasSent)
 {
     WriteSong("Song A\n", 0);
@@ -240,7 +241,7 @@ TEST_F(CurrentSongMonitorTest, UntickingPausesWithoutForgettingWhatWasSent)
     ExpectTickDoesNothing();
     WriteSong("Song B\n", 10);
     ExpectTickDoesNothing();
-    EXPECT_EQ(MainFrameTestAccess::Monitor(*m_frame).GetLastChange(), TimeAt(0))
+    EXPECT_EQ(LastChange(), TimeAt(0))
         << "the file was looked at";
 
     // Ticked again: what changed meanwhile goes out, once.
@@ -273,8 +274,9 @@ TEST_F(CurrentSongMonitorTest, SwitchingTheFieldSendsNothingByItself)
 
 TEST_F(CurrentSongMonitorTest, EveryConnectSendsTheCurrentFileAgain)
 {
+    ClickButton(m_frame, ID_CONNECT);  // disconnect from the fixture's connection
     ClickButton(m_frame, ID_CONNECT);
-    ASSERT_TRUE(MainFrameTestAccess::Connected(*m_frame));
+    ASSERT_TRUE(MainFrameTestAccess::Station(*m_frame).IsConnected());
     EXPECT_EQ(Status(), "Connected");
 
     // No file yet: the status keeps saying "Connected".
@@ -287,31 +289,15 @@ TEST_F(CurrentSongMonitorTest, EveryConnectSendsTheCurrentFileAgain)
     ExpectTickDoesNothing();
 
     ClickButton(m_frame, ID_CONNECT);  // disconnect
-    EXPECT_EQ(MainFrameTestAccess::Monitor(*m_frame).GetLastChange(), TimeAt(0));
+    EXPECT_EQ(LastChange(), TimeAt(0));
     ClickButton(m_frame, ID_CONNECT);  // and connect again
     ASSERT_TRUE(MainFrameTestAccess::Timer(*m_frame).IsRunning());
-    EXPECT_FALSE(MainFrameTestAccess::Monitor(*m_frame).GetLastChange().IsValid());
+    EXPECT_FALSE(LastChange().IsValid());
 
     // The file has not changed, yet the first tick of the new connection sends it.
     ExpectTickSends("Song A", "", 0);
     ExpectTickDoesNothing();
     ClickButton(m_frame, ID_CONNECT);
-}
-
-TEST_F(CurrentSongMonitorTest, BusyGuardTurnsATickAway)
-{
-    WriteSong("Song A\n", 0);
-    MainFrameTestAccess::Busy(*m_frame) = true;
-
-    MainFrameTestAccess::Tick(*m_frame);
-
-    EXPECT_EQ(m_pty.ReadAvailable(kQuietMs), "");
-    EXPECT_TRUE(MainFrameTestAccess::Busy(*m_frame)) << "a turned-away tick cleared the guard";
-    EXPECT_FALSE(MainFrameTestAccess::Monitor(*m_frame).GetLastChange().IsValid());
-    EXPECT_EQ(Status(), s_marker);
-
-    MainFrameTestAccess::Busy(*m_frame) = false;
-    ExpectTickSends("Song A", "", 0);
 }
 
 // Answers the send's error box, but first delivers a tick, as the box's own event loop would.
@@ -328,7 +314,7 @@ protected:
     {
         m_shown->shown = true;
         m_shown->message = dialog->GetMessage();
-        *m_busyInside = MainFrameTestAccess::Busy(*m_frame);
+        *m_busyInside = MainFrameTestAccess::Station(*m_frame).IsBusy();
         MainFrameTestAccess::Tick(*m_frame);
         return wxID_OK;
     }
@@ -360,8 +346,8 @@ TEST_F(CurrentSongMonitorTest, TickDuringAFailedSendsBoxIsTurnedAway)
     // and the status bar does not claim an update that never went out.
     EXPECT_EQ(m_ps->GetValue(), "Song A");
     ExpectUpdateStatus(before, wxDateTime::Now().FormatTime(), "Send failed at ");
-    EXPECT_EQ(MainFrameTestAccess::Monitor(*m_frame).GetLastChange(), TimeAt(0));
-    EXPECT_FALSE(MainFrameTestAccess::Busy(*m_frame));
+    EXPECT_EQ(LastChange(), TimeAt(0));
+    EXPECT_FALSE(MainFrameTestAccess::Station(*m_frame).IsBusy());
 }
 
 // The bytes of a PCS-Electronics send, read on a thread: they are more than a pty holds.
@@ -393,12 +379,13 @@ TEST_F(CurrentSongMonitorTest, RealTimerSendsWhileConnectedAndHidden)
 {
     WriteSong("Song A\n", 0);
     m_frame->Hide();
+    ClickButton(m_frame, ID_CONNECT);  // disconnect from the fixture's connection
     ClickButton(m_frame, ID_CONNECT);
 
     EXPECT_TRUE(WaitFor([this] { return Status().StartsWith(s_lastUpdate); }, 5000));
     ClickButton(m_frame, ID_CONNECT);
 
     EXPECT_EQ(WithoutModeLines(m_pty.ReadAvailable(kQuietMs)), PiraTexts("Song A", ""));
-    EXPECT_EQ(MainFrameTestAccess::Monitor(*m_frame).GetLastChange(), TimeAt(0));
+    EXPECT_EQ(LastChange(), TimeAt(0));
 }
 }

@@ -43,7 +43,7 @@ protected:
         wxDynamicCast(m_frame->FindWindow(ID_SEND_TO_PS), wxRadioButton)->SetValue(true);
 
         ClickButton(m_frame, ID_CONNECT);
-        ASSERT_TRUE(MainFrameTestAccess::Connected(*m_frame));
+        ASSERT_TRUE(MainFrameTestAccess::Station(*m_frame).IsConnected());
         MainFrameTestAccess::Timer(*m_frame).Start(kHourMs);
     }
 
@@ -131,7 +131,7 @@ TEST_F(NowPlayingWatchTest, TruncatedFileWaitsForItsWriterToClose)
 TEST_F(NowPlayingWatchTest, DisconnectedWindowSendsNothing)
 {
     ClickButton(m_frame, ID_CONNECT);
-    ASSERT_FALSE(MainFrameTestAccess::Connected(*m_frame));
+    ASSERT_FALSE(MainFrameTestAccess::Station(*m_frame).IsConnected());
     WriteAndClose(m_songFile, "Song A\n");
     EXPECT_EQ(LineAfterSettling(), "");
 }

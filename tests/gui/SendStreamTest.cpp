@@ -86,9 +86,9 @@ TEST_F(SendStreamTest, PiraCachesOutliveReconnectsAndTheOtherProtocol)
     UseProtocol(kPira);
     Send("RADIO", "Song", true);
     ClickButton(m_frame, ID_CONNECT);
-    ASSERT_TRUE(MainFrameTestAccess::Connected(*m_frame));
+    ASSERT_TRUE(MainFrameTestAccess::Station(*m_frame).IsConnected());
     ClickButton(m_frame, ID_CONNECT);
-    ASSERT_FALSE(MainFrameTestAccess::Connected(*m_frame));
+    ASSERT_FALSE(MainFrameTestAccess::Station(*m_frame).IsConnected());
     UseProtocol(kPcsElectronics);
     EXPECT_EQ(Send("RADIO", "Song", true).size(), static_cast<std::size_t>(kPcsFrameCount));
 
@@ -115,6 +115,6 @@ TEST_F(SendStreamTest, NoProtocolSelectedSendsNothingAndShowsNothing)
 
     EXPECT_EQ(m_pty.ReadAvailable(200), "");
     EXPECT_TRUE(m_recorder.Pauses().empty());
-    EXPECT_EQ(MainFrameTestAccess::Link(*m_frame).GetPiraCache().lastDelaySent, -1);
+    EXPECT_EQ(MainFrameTestAccess::Station(*m_frame).GetLink().GetPiraCache().lastDelaySent, -1);
 }
 }

@@ -576,7 +576,7 @@ TEST_P(SongFilePathTest, IsTheHostsWorkingDirPlusTheFileName)
 
     wxString expected = GetParam().songFile;
     expected.Replace("~", m_home);
-    EXPECT_EQ(MainFrameTestAccess::Monitor(*frame).GetPath(), expected);
+    EXPECT_EQ(MainFrameTestAccess::Station(*frame).GetNowPlayingPath(), expected);
 }
 
 const SongFileCase kSongFileCases[] = {

@@ -56,7 +56,7 @@ TEST_F(StartOptionsTest, NamedFileByKeyTakesThePlaceOfTheHosts)
     InstallHost(m_home + "/work");
     WriteSettings("nowplaying=$HOME/feed/title.txt\n");
     MainFrame* frame = CreateMainFrame(false);
-    EXPECT_EQ(MainFrameTestAccess::Monitor(*frame).GetPath(), m_home + "/feed/title.txt");
+    EXPECT_EQ(MainFrameTestAccess::Station(*frame).GetNowPlayingPath(), m_home + "/feed/title.txt");
 }
 
 TEST_F(StartOptionsTest, NamedFileByOptionWinsOverTheKey)
@@ -66,7 +66,7 @@ TEST_F(StartOptionsTest, NamedFileByOptionWinsOverTheKey)
     options.nowPlaying = m_home + "/option.txt";
     wxGetApp().SetCommandLine(options);
     MainFrame* frame = CreateMainFrame(false);
-    EXPECT_EQ(MainFrameTestAccess::Monitor(*frame).GetPath(), m_home + "/option.txt");
+    EXPECT_EQ(MainFrameTestAccess::Station(*frame).GetNowPlayingPath(), m_home + "/option.txt");
 }
 
 TEST_F(StartOptionsTest, HostMissingButFileNamedByKeyStartsWithoutABox)
@@ -77,7 +77,7 @@ TEST_F(StartOptionsTest, HostMissingButFileNamedByKeyStartsWithoutABox)
     ASSERT_EQ(1u, wxTopLevelWindows.size());
     MainFrame* frame = dynamic_cast<MainFrame*>(wxTopLevelWindows.GetFirst()->GetData());
     ASSERT_NE(nullptr, frame);
-    EXPECT_EQ(MainFrameTestAccess::Monitor(*frame).GetPath(), m_home + "/title.txt");
+    EXPECT_EQ(MainFrameTestAccess::Station(*frame).GetNowPlayingPath(), m_home + "/title.txt");
 }
 
 TEST_F(StartOptionsTest, HostMissingButFileNamedByOptionStartsWithoutABox)
@@ -96,7 +96,7 @@ TEST_F(StartOptionsTest, CharsetComesFromTheKeyAndTheOptionWins)
 {
     WriteSettings("charset=rds\n");
     MainFrame* stored = CreateMainFrame(false);
-    EXPECT_EQ(MainFrameTestAccess::Link(*stored).GetCharset(), TextCharset::Rds);
+    EXPECT_EQ(MainFrameTestAccess::Station(*stored).GetLinkSettings().charset, TextCharset::Rds);
     EXPECT_NE(AboutText(stored).Find("the RDS table (rds)"), wxNOT_FOUND);
     stored->Destroy();
 
@@ -104,7 +104,7 @@ TEST_F(StartOptionsTest, CharsetComesFromTheKeyAndTheOptionWins)
     options.charset = TextCharset::Latin1;
     wxGetApp().SetCommandLine(options);
     MainFrame* overridden = CreateMainFrame(false);
-    EXPECT_EQ(MainFrameTestAccess::Link(*overridden).GetCharset(), TextCharset::Latin1);
+    EXPECT_EQ(MainFrameTestAccess::Station(*overridden).GetLinkSettings().charset, TextCharset::Latin1);
     EXPECT_NE(AboutText(overridden).Find("ISO-8859-1 (latin1)"), wxNOT_FOUND);
 }
 
@@ -112,7 +112,7 @@ TEST_F(StartOptionsTest, UnknownStoredCharsetKeepsLatin1)
 {
     WriteSettings("charset=klingon\n");
     MainFrame* frame = CreateMainFrame(false);
-    EXPECT_EQ(MainFrameTestAccess::Link(*frame).GetCharset(), TextCharset::Latin1);
+    EXPECT_EQ(MainFrameTestAccess::Station(*frame).GetLinkSettings().charset, TextCharset::Latin1);
 }
 
 // ---- Save Settings ----

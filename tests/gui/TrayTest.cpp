@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <wx/config.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
@@ -305,6 +306,7 @@ TEST_F(TrayTest, SongChangesAreSentWhileHidden)
     ASSERT_TRUE(pty.IsOpen());
     ScopedPause noPauses;  // bytes, not pacing
     const wxString songFile = m_home + "/CurrentSong.txt";
+    wxConfigBase::Get()->Write("nowplaying", songFile);
 
     MainFrame* frame = CreateMappedFrame();
     auto* port = FindControl<wxComboBox>(frame, ID_COM_PORT);
@@ -314,7 +316,6 @@ TEST_F(TrayTest, SongChangesAreSentWhileHidden)
     port->SetValue(pty.SlavePath());
     protocol->SetSelection(1);  // Pira
     sendCurrent->SetValue(true);
-    MainFrameTestAccess::Monitor(*frame).SetPath(songFile);
     ClickButton(frame, ID_CONNECT);
     wxTimer& timer = MainFrameTestAccess::Timer(*frame);
     ASSERT_TRUE(timer.IsRunning());
@@ -324,7 +325,9 @@ TEST_F(TrayTest, SongChangesAreSentWhileHidden)
     ASSERT_TRUE(wxFFile(songFile, "w").Write("Hidden Song\n"));
 
     EXPECT_TRUE(WaitFor(
-        [frame] { return MainFrameTestAccess::Monitor(*frame).GetLastChange().IsValid(); }))
+        [frame] {
+            return MainFrameTestAccess::Station(*frame).GetMonitor().GetLastChange().IsValid();
+        }))
         << "no timer tick while the window was hidden";
     EXPECT_NE(pty.ReadAvailable(300).find("Hidden Song"), std::string::npos);
     EXPECT_FALSE(frame->IsShown());

@@ -1,7 +1,10 @@
-// Unattended operation: a failed automatic send says so in the status bar and the system log,
-// with no box, and the title goes out at a later tick once the port is free. The port is a
-// pseudo-terminal held by a second exclusive opener, as another program would hold it.
+// Unattended operation in the window: a failed automatic send says so in the status bar and the
+// system log, with no box, and the title goes out at a later tick once the port is free. When
+// and how often it is tried, and what is logged once, is the station's (unit tests). The port is
+// a pseudo-terminal held by a second exclusive opener, as another program would hold it.
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -42,12 +45,18 @@ protected:
             .Write("nowplaying=" + m_songFile + "\n" + extraSettings);
 
         m_frame = CreateMainFrame(false);
-        ASSERT_EQ(MainFrameTestAccess::Monitor(*m_frame).GetPath(), m_songFile);
+        ASSERT_EQ(MainFrameTestAccess::Station(*m_frame).GetNowPlayingPath(), m_songFile);
         wxDynamicCast(m_frame->FindWindow(ID_COM_PORT), wxComboBox)->SetValue(m_pty.SlavePath());
         wxDynamicCast(m_frame->FindWindow(ID_PROTOCOL), wxChoice)->SetSelection(1);
         wxDynamicCast(m_frame->FindWindow(ID_SEND_CURRENT), wxCheckBox)->SetValue(true);
         wxDynamicCast(m_frame->FindWindow(ID_SEND_TO_PS), wxRadioButton)->SetValue(true);
         wxDynamicCast(m_frame->FindWindow(ID_RT_TEXT), wxTextCtrl)->SetValue("On air");
+
+        // Connected, with the ticks in the test's hands: no timer, no watch.
+        ClickButton(m_frame, ID_CONNECT);
+        ASSERT_TRUE(MainFrameTestAccess::Station(*m_frame).IsConnected());
+        MainFrameTestAccess::Timer(*m_frame).Stop();
+        MainFrameTestAccess::StopWatch(*m_frame);
     }
 
     void WriteSong(const std::string& bytes, long long seconds)
@@ -94,55 +103,27 @@ TEST_F(UnattendedTest, HeldPortGivesAStatusAndALogLineAndTheTitleGoesOutOnceFree
         SerialPort holder;
         ASSERT_TRUE(holder.Open(m_pty.SlavePath()));
         // No box: the test's dialog hook fails the test on any box that opens.
-        for (int tick = 0; tick < 2; ++tick)
-        {
-            std::string logged;
-            const wxString before = wxDateTime::Now().FormatTime();
-            EXPECT_EQ(TickLogged(logged), "");
-            const wxString after = wxDateTime::Now().FormatTime();
-            const wxString status = Status();
-            EXPECT_TRUE(status == "Send failed at " + before + ": " + s_couldNotOpen ||
-                        status == "Send failed at " + after + ": " + s_couldNotOpen)
-                << status;
-            if (tick == 0)
-            {
-                EXPECT_NE(logged.find("telvio"), std::string::npos) << logged;
-                EXPECT_NE(logged.find(std::string("Send failed: ") + s_couldNotOpen),
-                          std::string::npos)
-                    << logged;
-                EXPECT_NE(logged.find("\"Canci\xC3\xB3n\" will be sent again"),
-                          std::string::npos)
-                    << logged;
-            }
-            else
-            {
-                EXPECT_EQ(logged, "") << "the same failure is logged once";
-            }
-        }
+        std::string logged;
+        const wxString before = wxDateTime::Now().FormatTime();
+        EXPECT_EQ(TickLogged(logged), "");
+        const wxString after = wxDateTime::Now().FormatTime();
+        const wxString status = Status();
+        EXPECT_TRUE(status == "Send failed at " + before + ": " + s_couldNotOpen ||
+                    status == "Send failed at " + after + ": " + s_couldNotOpen)
+            << status;
+        EXPECT_NE(logged.find("telvio"), std::string::npos) << logged;
+        EXPECT_NE(logged.find(std::string("Send failed: ") + s_couldNotOpen), std::string::npos)
+            << logged;
+        EXPECT_NE(logged.find("\"Canci\xC3\xB3n\" will be sent again"), std::string::npos)
+            << logged;
     }
 
+    // The first retry is due a second after the failure.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
     EXPECT_EQ(Tick(), "DPS1=Canci\xF3n\rRT1=On air\r");
     EXPECT_TRUE(Status().StartsWith("Last Update at ")) << Status();
-    // Sent once: the next ticks have nothing to do until the file changes.
-    EXPECT_EQ(Tick(), "");
     WriteSong("Next\n", 1);
     EXPECT_EQ(Tick(), "DPS1=Next\rRT1=On air\r");
-}
-
-TEST_F(UnattendedTest, NewerTitleReplacesOneThatHasNotGoneOutYet)
-{
-    StartWindow("unattended=1\n");
-    WriteSong("First\n", 0);
-    {
-        SerialPort holder;
-        ASSERT_TRUE(holder.Open(m_pty.SlavePath()));
-        std::string logged;
-        EXPECT_EQ(TickLogged(logged), "");
-        WriteSong("Second\n", 1);
-        EXPECT_EQ(TickLogged(logged), "");
-    }
-    EXPECT_EQ(Tick(), "DPS1=Second\rRT1=On air\r");
-    EXPECT_EQ(Tick(), "");
 }
 
 TEST_F(UnattendedTest, OperatorSendsKeepTheirBox)

@@ -1,5 +1,6 @@
 #include "support/GuiTestSupport.h"
 
+#include "app/App.h"
 #include "settings/ApplicationIdentity.h"
 
 #include <cstdlib>
