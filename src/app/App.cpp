@@ -120,6 +120,15 @@ bool App::OnInit()
     std::unique_ptr<wxFileConfig> store = OpenSettingsFile(GetSettingsFilePath(), settingsState);
     m_run = MakeRunConfiguration(*store, m_commandLine);
 
+    // The language first: every box from here on speaks it.
+    const wxString dir = wxFileName(GetExecutablePath()).GetPath(wxPATH_GET_VOLUME);
+    wxLocale::AddCatalogLookupPathPrefix(dir + "/Lang");
+    m_language = SetUpLanguage(m_locale, m_run.settings.language, dir,
+                               LocaleStore::OfThisSystem());
+
+    if (!IsOnlyInstance())
+        return false;
+
     if (!m_run.HasNowPlayingSource())
     {
         // Not wxMessageBox: the native box leaves the caption "Message", the toolkit's default,
@@ -134,12 +143,6 @@ bool App::OnInit()
     }
 
     delete wxConfigBase::Set(store.release());
-
-    const wxString dir = wxFileName(GetExecutablePath()).GetPath(wxPATH_GET_VOLUME);
-    wxLocale::AddCatalogLookupPathPrefix(dir + "/Lang");
-
-    m_language = SetUpLanguage(m_locale, m_run.settings.language, dir,
-                               LocaleStore::OfThisSystem());
 
     // The pack folder carries the language table's canonical name ("es"), as the Language menu
     // lists it; the locale's own name can be longer ("es_ES" in the 3.2 series).
@@ -160,6 +163,25 @@ bool App::OnInit()
         std::fflush(stdout);
     }
     return true;
+}
+
+bool App::IsOnlyInstance()
+{
+    // The lock lives in the user's runtime folder when there is one (it goes with the session),
+    // else in the home folder, as the toolkit does by default.
+    wxString folder;
+    if (!wxGetEnv("XDG_RUNTIME_DIR", &folder) || !folder.StartsWith("/"))
+        folder.clear();
+    m_instance = std::make_unique<wxSingleInstanceChecker>();
+    if (!m_instance->Create("telvio-" + wxGetUserId() + ".lock", folder) ||
+        !m_instance->IsAnotherRunning())
+        return true;
+
+    wxMessageBox(wxGetTranslation("Telvio is already running."), "Telvio",
+                 wxOK | wxICON_INFORMATION);
+    m_instance.reset();  // the lock is the other copy's
+    s_commandLineExit = 0;
+    return false;
 }
 
 int App::OnExit()

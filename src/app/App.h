@@ -1,9 +1,11 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include <wx/wx.h>
 #include <wx/intl.h>
+#include <wx/snglinst.h>
 
 #include "config/CommandLine.h"
 #include "config/RunConfiguration.h"
@@ -40,8 +42,8 @@ public:
     const RunConfiguration& GetRunConfiguration() const { return m_run; }
     void SetRunConfiguration(const RunConfiguration& run) { m_run = run; }
 
-    // The exit status the command line chose when it ended the program before the window
-    // (help, version, a refused option); nothing otherwise.
+    // The exit status chosen when the program ended before the window (help, version, a
+    // refused option, another copy already running); nothing otherwise.
     static std::optional<int> GetCommandLineExit() { return s_commandLineExit; }
 
 private:
@@ -49,6 +51,11 @@ private:
     // program (help, version, a refused option), having said so.
     bool AnswerCommandLine(int argc, wxChar** argv);
 
+    // False (having said so) when this user already runs the window: two windows would feed
+    // the same port, sending each title twice or failing each other's sends.
+    bool IsOnlyInstance();
+
+    std::unique_ptr<wxSingleInstanceChecker> m_instance;
     wxLocale m_locale;
     int m_language;
     HelpBookController* m_help;

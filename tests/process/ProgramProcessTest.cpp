@@ -111,3 +111,28 @@ TEST_F(ProgramProcessTest, HostMissingBoxIsTitledMessage)
     EXPECT_NE(m_child.ExitStatus(10s), -1) << "the program still runs after the box was closed";
 }
 }
+
+// Two windows on the same settings would feed the same port, each title twice. The second
+// start says that the program runs already, brings nothing else up, and ends with status 0.
+TEST_F(ProgramProcessTest, SecondStartSaysTheProgramRunsAndEnds)
+{
+    InstallHost();
+    ASSERT_TRUE(Start(m_program, {"--report-startup"}));
+    std::string line;
+    ASSERT_TRUE(m_child.ReadLine(line, 30s)) << "the first copy did not start";
+
+    ChildProgram second;
+    ASSERT_TRUE(second.Start({m_program.string()},
+                             EnvironmentWith({"HOME=" + m_home.string(),
+                                              "XDG_CONFIG_HOME=" + (m_home / ".config").string(),
+                                              "XDG_CONFIG_DIRS=" + (m_home / "xdg").string()})));
+    const std::string pid = std::to_string(second.Pid());
+    const std::optional<std::string> found =
+        XdotoolOutput({"search", "--sync", "--onlyvisible", "--pid", pid}, 20s);
+    ASSERT_TRUE(found) << "the second start showed no box";
+    const std::string window = found->substr(0, found->find('\n'));
+    EXPECT_EQ(XdotoolOutput({"getwindowname", window}, 5s).value_or("(none)"), "Telvio\n");
+    EXPECT_TRUE(XdotoolSucceeds({"windowfocus", "--sync", window, "key", "Return"}, 5s));
+    EXPECT_EQ(second.ExitStatus(10s), 0);
+    EXPECT_EQ(m_child.ExitStatus(0ms), -1) << "the first copy must keep running";
+}
