@@ -47,6 +47,14 @@ void MainFrame::OnUpdateUI(wxUpdateUIEvent& event)
         return;
     }
 
+    // The box is narrower than a /dev/serial/by-id/... name: its tooltip shows the whole one.
+    if (event.GetId() == ID_COM_PORT && control)
+    {
+        const wxString name = m_comPort->GetValue();
+        if (control->GetToolTipText() != name)
+            control->SetToolTip(name);
+    }
+
     const std::optional<RuledControl> ruled = FindRuledControl(event.GetId());
     if (!ruled)
         return;

@@ -1,5 +1,6 @@
-// The real window in each of its six states: which controls the update-UI pass enables, and what
-// the "Connect" button reads. The connection is made for real, on a pseudo-terminal.
+// The real window's update-UI pass follows the control rules (their table of states is a unit
+// test): two states that between them move every input of the rules, what the "Connect" button
+// reads, and the port box's tooltip. The connection is made for real, on a pseudo-terminal.
 #include <ostream>
 
 #include <wx/combobox.h>
@@ -32,12 +33,8 @@ void PrintTo(const StateCase& state, std::ostream* out)
 // clang-format off
 const StateCase s_states[] = {
     //  name                    conn.  song   toPs   PS box RT box PSSend RTSend static proto  label
-    {"DisconnectedSongOff",     false, false, false, true,  true,  false, false, false, true,  "Connect"},
     {"DisconnectedSongToPs",    false, true,  true,  false, true,  false, false, true,  true,  "Connect"},
-    {"DisconnectedSongToRt",    false, true,  false, true,  false, false, false, true,  true,  "Connect"},
     {"ConnectedSongOff",        true,  false, false, true,  true,  true,  true,  false, false, "Disconnect"},
-    {"ConnectedSongToPs",       true,  true,  true,  false, true,  false, true,  true,  false, "Disconnect"},
-    {"ConnectedSongToRt",       true,  true,  false, true,  false, true,  false, true,  false, "Disconnect"},
 };
 // clang-format on
 
@@ -122,7 +119,7 @@ TEST_P(WindowInState, UnruledControlsStayEnabled)
     EXPECT_TRUE(delay->IsEnabled());
 }
 
-INSTANTIATE_TEST_SUITE_P(SixStates, WindowInState, testing::ValuesIn(s_states),
+INSTANTIATE_TEST_SUITE_P(States, WindowInState, testing::ValuesIn(s_states),
                          [](const testing::TestParamInfo<StateCase>& info) {
                              return std::string(info.param.name);
                          });
@@ -173,5 +170,15 @@ TEST_F(WindowStateChanges, FailedConnectKeepsTheDisconnectedWindow)
     EXPECT_FALSE(IsEnabled(ID_SEND_PS));
     EXPECT_FALSE(IsEnabled(ID_SEND_RT));
     EXPECT_TRUE(IsEnabled(ID_COM_PORT));
+}
+
+// The port box is narrower than a /dev/serial/by-id/... name; its tooltip shows all of it.
+TEST_F(WindowStateChanges, PortBoxTooltipShowsTheWholeName)
+{
+    const wxString name = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    wxComboBox* port = Find<wxComboBox>(ID_COM_PORT);
+    port->SetValue(name);
+    ProcessEventsAndIdle();
+    EXPECT_EQ(port->GetToolTipText(), name);
 }
 }
