@@ -12,6 +12,7 @@
 #include "languages/CatalogCheck.h"
 #include "languages/HelpBookPath.h"
 #include "languages/LanguageSetup.h"
+#include "languages/StartLanguage.h"
 #include "app/StartupReport.h"
 #include "platform/HelpBook.h"
 #include "platform/HostLookup.h"
@@ -146,8 +147,8 @@ bool App::OnInit()
     const wxString dir = wxFileName(GetExecutablePath()).GetPath(wxPATH_GET_VOLUME);
     wxLocale::AddCatalogLookupPathPrefix(dir + "/Lang");
 
-    m_language = SetUpLanguage(m_locale, ReadSettings(*wxConfigBase::Get()).language, dir,
-                               LocaleStore::OfThisSystem());
+    const std::optional<long> stored = ReadSettings(*wxConfigBase::Get()).language;
+    m_language = SetUpLanguage(m_locale, ChooseStartLanguage(stored, dir), dir, IsLocaleInstalled);
 
     // The pack folder carries the language table's canonical name ("es"), as the Language menu
     // lists it; the locale's own name can be longer ("es_ES" in the 3.2 series).
