@@ -20,7 +20,6 @@ test=(
   python3-pyatspi at-spi2-core dbus-daemon
   libx11-dev  # the start-up benchmark watches the X server for the window
   valgrind  # the soak (bench/soak.sh) looks for leaks under it
-  locales  # the locale tests compile locales with localedef from its sources
 )
 
 case $set_name in

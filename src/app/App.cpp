@@ -12,6 +12,7 @@
 #include "languages/CatalogCheck.h"
 #include "languages/HelpBookPath.h"
 #include "languages/LanguageSetup.h"
+#include "languages/StartLanguage.h"
 #include "app/StartupReport.h"
 #include "platform/HelpBook.h"
 #include "platform/InstalledLocales.h"
@@ -123,8 +124,8 @@ bool App::OnInit()
     // The language first: every box from here on speaks it.
     const wxString dir = wxFileName(GetExecutablePath()).GetPath(wxPATH_GET_VOLUME);
     wxLocale::AddCatalogLookupPathPrefix(dir + "/Lang");
-    m_language = SetUpLanguage(m_locale, m_run.settings.language, dir,
-                               LocaleStore::OfThisSystem());
+    m_language = SetUpLanguage(m_locale, ChooseStartLanguage(m_run.settings.language, dir), dir,
+                               IsLocaleInstalled);
 
     if (!IsOnlyInstance())
         return false;

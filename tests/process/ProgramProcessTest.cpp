@@ -1,6 +1,7 @@
 // The program from the build folder started as its own process on the test's X display, for
 // what only a whole start shows: a language pack that would crash the toolkit's catalog parser,
-// and the title the window system gives the box shown when the host program is missing.
+// the language the system's environment chooses, and the title the window system gives the box
+// shown when the host program is missing.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -52,14 +53,17 @@ protected:
             << "WorkingDir=" << (m_home / "aircue").string() << "\n";
     }
 
-    bool Start(const fs::path& program, const std::vector<std::string>& args = {})
+    // Starts the program with a temporary HOME and, on top, these environment entries.
+    bool Start(const fs::path& program, const std::vector<std::string>& args = {},
+               const std::vector<std::string>& environment = {})
     {
         std::vector<std::string> command{program.string()};
         command.insert(command.end(), args.begin(), args.end());
-        return m_child.Start(command,
-                             EnvironmentWith({"HOME=" + m_home.string(),
-                                              "XDG_CONFIG_HOME=" + (m_home / ".config").string(),
-                                              "XDG_CONFIG_DIRS=" + (m_home / "xdg").string()}));
+        std::vector<std::string> changes{"HOME=" + m_home.string(),
+                                         "XDG_CONFIG_HOME=" + (m_home / ".config").string(),
+                                         "XDG_CONFIG_DIRS=" + (m_home / "xdg").string()};
+        changes.insert(changes.end(), environment.begin(), environment.end());
+        return m_child.Start(command, EnvironmentWith(changes));
     }
 
     fs::path m_program;
@@ -92,6 +96,24 @@ TEST_F(ProgramProcessTest, HostileLanguagePackStartsTheProgramUntranslated)
     // No item is the language in force, so the first keeps the mark the toolkit gives it.
     EXPECT_EQ(report[2], "language menu: Spanish (checked), English");
     EXPECT_EQ(m_child.ExitStatus(0ms), -1) << "the program ended after its report";
+}
+
+// Without a stored choice, the system's language is taken up when a pack is installed for it.
+TEST_F(ProgramProcessTest, StartsInTheSystemsLanguageWithoutAStoredChoice)
+{
+    InstallHost();
+    ASSERT_TRUE(Start(m_program, {"--report-startup"},
+                      {"LC_ALL=", "LC_MESSAGES=", "LANG=es_ES.UTF-8"}))
+        << "cannot start " << m_program;
+    std::vector<std::string> report(3);
+    for (std::string& line : report)
+        ASSERT_TRUE(m_child.ReadLine(line, 30s))
+            << "the program printed no full report; it ended with status "
+            << m_child.ExitStatus(5s);
+    EXPECT_EQ(report[0], "language: es");
+    EXPECT_EQ(report[1], "messages catalog: loaded");
+    EXPECT_EQ(report[2], "language menu: Spanish (checked), English");
+    EXPECT_FALSE(fs::exists(m_home / ".config/Telvio.conf")) << "the choice was stored";
 }
 
 // wxGTK's native box leaves the toolkit's default caption "Message" off its title; the box

@@ -1,10 +1,13 @@
 // The language a start puts in force. Where the system has no locale for it, the toolkit's
 // search is skipped: the end must be what that search, failing, would have left (the C locale
 // untouched, the catalogs loaded). Where the system has one, the toolkit sets it as before.
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <locale.h>
 
@@ -17,7 +20,6 @@
 #include "languages/LanguageSetup.h"
 #include "platform/InstalledLocales.h"
 #include "support/BuildDir.h"
-#include "support/ShellCommand.h"
 #include "support/TempFolder.h"
 
 namespace
@@ -67,8 +69,6 @@ protected:
         ASSERT_TRUE(m_empty.IsOk());
         m_dir = TestBuildDir();
         wxFileTranslationsLoader::AddCatalogLookupPathPrefix(m_dir + "/Lang");
-        m_noLocales.folder = m_empty.Path();
-        m_noLocales.aliasFile = m_empty / "locale.alias";
         m_before = std::setlocale(LC_ALL, nullptr);
     }
 
@@ -82,7 +82,7 @@ protected:
     wxLogNull m_quiet;  // a locale the system lacks is a warning of the toolkit's
     TempFolder m_empty;
     wxString m_dir;
-    LocaleStore m_noLocales;
+    const LocaleProbe m_noLocales = [](const std::string&) { return false; };
     std::string m_before;
 };
 
@@ -124,8 +124,8 @@ TEST_F(LanguageSetupTest, SkippingEndsWhereTheToolkitsFailedSearchEnds)
     {
         const wxLanguageInfo* info = wxLocale::GetLanguageInfo(language);
         ASSERT_NE(nullptr, info);
-        if (MayHaveLocaleOf(info->CanonicalName.BeforeFirst('_').ToStdString(),
-                            LocaleStore::OfThisSystem()))
+        const std::vector<std::string> names = LocaleNamesOf(*info);
+        if (std::any_of(names.begin(), names.end(), IsLocaleInstalled))
             continue;
         SCOPED_TRACE(info->CanonicalName.ToStdString());
         const bool english = language == wxLANGUAGE_ENGLISH;
@@ -142,7 +142,7 @@ TEST_F(LanguageSetupTest, SkippingEndsWhereTheToolkitsFailedSearchEnds)
             searched = ObserveLanguageState();
         }
         wxLocale unused;
-        EXPECT_EQ(language, SetUpLanguage(unused, stored, m_dir, LocaleStore::OfThisSystem()));
+        EXPECT_EQ(language, SetUpLanguage(unused, stored, m_dir, IsLocaleInstalled));
         EXPECT_EQ(searched, ObserveLanguageState());
         wxTranslations::Set(nullptr);
         compared = true;
@@ -151,19 +151,20 @@ TEST_F(LanguageSetupTest, SkippingEndsWhereTheToolkitsFailedSearchEnds)
         GTEST_SKIP() << "this machine has English and Spanish locales: nothing is skipped here";
 }
 
-// With the locale there, the toolkit is asked and sets it.
+// With the locale there, the toolkit is asked and sets it. The C library reads locales from
+// LOCPATH's folders by name: the C library's own C.UTF-8 under Spanish's name stands in for a
+// compiled Spanish locale.
 TEST_F(LanguageSetupTest, WithTheLocaleTheToolkitSetsIt)
 {
+    const std::filesystem::path cUtf8 = "/usr/lib/locale/C.utf8";
+    ASSERT_TRUE(std::filesystem::is_directory(cUtf8)) << "the C library ships " << cUtf8;
     const std::string folder = m_empty / "locales";
-    std::string output;
-    ASSERT_TRUE(CompileLocaleFolder(folder, "es_ES.UTF-8", output)) << output;
-    LocaleStore store = m_noLocales;
-    store.folder = folder;
-    ASSERT_TRUE(MayHaveLocaleOf("es", store));
+    std::filesystem::create_directories(folder);
+    std::filesystem::create_directory_symlink(cUtf8, folder + "/es_ES.UTF-8");
 
     ASSERT_EQ(0, setenv("LOCPATH", folder.c_str(), 1));
     wxLocale locale;
-    const int inForce = SetUpLanguage(locale, long{wxLANGUAGE_SPANISH}, m_dir, store);
+    const int inForce = SetUpLanguage(locale, long{wxLANGUAGE_SPANISH}, m_dir, IsLocaleInstalled);
     unsetenv("LOCPATH");
     EXPECT_EQ(wxLANGUAGE_SPANISH, inForce);
     EXPECT_EQ(wxLANGUAGE_SPANISH, locale.GetLanguage());
@@ -171,6 +172,41 @@ TEST_F(LanguageSetupTest, WithTheLocaleTheToolkitSetsIt)
     EXPECT_EQ(0u, state.cLocale.rfind("es_ES", 0)) << state.cLocale;
     EXPECT_EQ("Conectar", state.connect);
     EXPECT_TRUE(state.messagesLoaded);
+}
+
+// The system is asked only for the names the toolkit tries first; any one of them is enough.
+TEST_F(LanguageSetupTest, AsksForTheNamesTheToolkitTriesFirst)
+{
+    const struct
+    {
+        int language;
+        std::vector<std::string> names;
+    } cases[] = {
+        // A bare language code goes with the region the toolkit's table gives it.
+        {wxLANGUAGE_SPANISH, {"es_ES.UTF-8", "es_ES.utf8", "es_ES"}},
+        {wxLANGUAGE_ENGLISH, {"en_GB.UTF-8", "en_GB.utf8", "en_GB"}},
+        {wxLANGUAGE_SPANISH_MEXICAN, {"es_MX.UTF-8", "es_MX.utf8", "es_MX"}},
+        // A modifier follows the character set; the toolkit has no region for this one.
+        {wxLANGUAGE_SERBIAN_LATIN, {"sr.UTF-8@latin", "sr.utf8@latin", "sr@latin"}},
+    };
+    for (const auto& c : cases)
+    {
+        const wxLanguageInfo* info = wxLocale::GetLanguageInfo(c.language);
+        ASSERT_NE(nullptr, info);
+        SCOPED_TRACE(info->CanonicalName.ToStdString());
+        EXPECT_EQ(c.names, LocaleNamesOf(*info));
+    }
+
+    // The last name alone puts the toolkit to work.
+    std::vector<std::string> asked;
+    const LocaleProbe onlyPlainName = [&asked](const std::string& name) {
+        asked.push_back(name);
+        return name == "es_ES";
+    };
+    wxLocale locale;
+    SetUpLanguage(locale, long{wxLANGUAGE_SPANISH}, m_dir, onlyPlainName);
+    EXPECT_EQ(cases[0].names, asked);
+    EXPECT_EQ(wxLANGUAGE_SPANISH, locale.GetLanguage()) << "the toolkit was not asked";
 }
 
 // A choice that cannot be taken up leaves the program untranslated, with nothing set.
