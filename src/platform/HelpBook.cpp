@@ -1,5 +1,7 @@
 #include "platform/HelpBook.h"
 
+#include "languages/HelpBookCheck.h"
+
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/fs_zip.h>
@@ -11,6 +13,7 @@ HelpBookController::HelpBookController()
     : wxHtmlHelpController(wxHF_DEFAULT_STYLE),
       m_viewerLayout(wxEmptyString, wxEmptyString, wxEmptyString, wxEmptyString, 0),
       m_hasBook(false),
+      m_bookDamaged(false),
       m_bookRead(false)
 {
     // Without this the file system loads the system's whole MIME database to tell that an .html
@@ -42,6 +45,7 @@ void HelpBookController::SetBook(const wxString& file)
 {
     m_bookPath = file;
     m_hasBook = false;
+    m_bookDamaged = false;
     m_bookRead = false;
 }
 
@@ -50,11 +54,26 @@ bool HelpBookController::HasBook()
     if (!m_bookRead)
     {
         m_bookRead = true;
-        // A damaged book makes the zip reader log errors; the program has nothing to add.
+        if (!wxFileExists(m_bookPath))
+            return false;
+        // The viewer's reader would overflow the stack on deep nesting, or fill the memory
+        // with a zip bomb, before it could fail.
+        const HelpBookVerdict verdict = CheckHelpBook(m_bookPath);
+        m_bookDamaged = verdict != HelpBookVerdict::Sound && verdict != HelpBookVerdict::Unreadable;
+        if (verdict != HelpBookVerdict::Sound)
+            return false;
+        // A book that is no archive makes the zip reader log errors; the program has nothing
+        // to add.
         wxLogNull quiet;
-        m_hasBook = wxFileExists(m_bookPath) && AddBook(wxFileName(m_bookPath));
+        m_hasBook = AddBook(wxFileName(m_bookPath));
     }
     return m_hasBook;
+}
+
+bool HelpBookController::IsBookDamaged()
+{
+    HasBook();
+    return m_bookDamaged;
 }
 
 bool HelpBookController::DisplayContents()

@@ -7,7 +7,8 @@
 // A book that cannot be loaded leaves the controller empty, and asking for its contents then
 // does nothing at all rather than open an empty viewer; neither shows a message. The program
 // names its book at start-up and reads it at the first Help, Contents: reading a book costs a
-// noticeable share of the start-up.
+// noticeable share of the start-up. A book is checked before the viewer reads it (see
+// HelpBookCheck): one beyond the limits is damaged and never read, and the caller says so.
 class HelpBookController : public wxHtmlHelpController
 {
 public:
@@ -23,6 +24,9 @@ public:
     const wxString& GetBookPath() const { return m_bookPath; }
     // Whether the book is usable; reads a book only named so far.
     bool HasBook();
+    // Whether the book was refused as damaged (too large, too many files, nested too deep);
+    // reads a book only named so far.
+    bool IsBookDamaged();
 
 private:
     // The viewer remembers its size, fonts and bookmarks here, for this run only. Left to
@@ -31,5 +35,6 @@ private:
     wxFileConfig m_viewerLayout;
     wxString m_bookPath;
     bool m_hasBook;
+    bool m_bookDamaged;
     bool m_bookRead;
 };

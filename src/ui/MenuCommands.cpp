@@ -1,11 +1,13 @@
 #include "app/App.h"
 #include "platform/HelpBook.h"
+#include "ui/HelpBookDamaged.h"
 #include "ui/MainFrame.h"
 
 void MainFrame::OnHelpContents(wxCommandEvent&)
 {
     if (HelpBookController* help = wxGetApp().GetHelpController())
-        help->DisplayContents();
+        if (!help->DisplayContents() && help->IsBookDamaged())
+            ShowHelpBookDamaged(help->GetBookPath());
 }
 
 void MainFrame::OnAbout(wxCommandEvent&)

@@ -1,11 +1,14 @@
 // The program from the build folder started as its own process on the test's X display, for
 // what only a whole start shows: a language pack that would crash the toolkit's catalog parser,
-// the language the system's environment chooses, and the title the window system gives the box
-// shown when the host program is missing.
+// the language the system's environment chooses, the title the window system gives the box
+// shown when the host program is missing, a second start, and F1 on a help book that would
+// crash the toolkit's help viewer.
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +18,7 @@
 #include "support/BuildDir.h"
 #include "support/CatalogBytes.h"
 #include "support/ChildProgram.h"
+#include "support/HelpBookZip.h"
 
 namespace fs = std::filesystem;
 
@@ -116,6 +120,52 @@ TEST_F(ProgramProcessTest, StartsInTheSystemsLanguageWithoutAStoredChoice)
     EXPECT_FALSE(fs::exists(m_home / ".config/Telvio.conf")) << "the choice was stored";
 }
 
+// The visible windows of the program, once there are `count` of them; empty when there never are.
+std::vector<std::string> AwaitWindows(pid_t pid, size_t count, std::chrono::seconds timeout)
+{
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        const std::optional<std::string> found = XdotoolOutput(
+            {"search", "--onlyvisible", "--pid", std::to_string(pid)}, std::chrono::seconds(1));
+        std::vector<std::string> windows;
+        std::istringstream lines(found.value_or(""));
+        for (std::string line; std::getline(lines, line);)
+            windows.push_back(line);
+        if (windows.size() == count)
+            return windows;
+    }
+    return {};
+}
+
+// Regression: F1 with a help book whose contents nest 32,000 lists deep overflowed the stack
+// of the toolkit's help reader and ended the program. The copied program finds the book beside
+// itself, refuses it unread, says it is damaged, and runs on.
+TEST_F(ProgramProcessTest, DamagedHelpBookShowsABoxAtF1)
+{
+    InstallHost();
+    const fs::path folder = m_home / "program";
+    fs::create_directories(folder);
+    fs::copy_file(m_program, folder / "telvio");
+    std::ofstream(folder / "Telvio.htb", std::ios::binary)
+        << PackBook(SmallBook(NestedContents(32000)));
+
+    ASSERT_TRUE(Start(folder / "telvio")) << "cannot start the copy";
+    const std::vector<std::string> main = AwaitWindows(m_child.Pid(), 1, 20s);
+    ASSERT_EQ(main.size(), 1u) << "the main window did not appear";
+    ASSERT_TRUE(XdotoolSucceeds({"windowfocus", "--sync", main[0], "key", "F1"}, 5s));
+
+    const std::vector<std::string> shown = AwaitWindows(m_child.Pid(), 2, 20s);
+    ASSERT_EQ(shown.size(), 2u) << "no box appeared; the program ended with status "
+                                << m_child.ExitStatus(0ms);
+    const std::string box = shown[0] == main[0] ? shown[1] : shown[0];
+    EXPECT_EQ(XdotoolOutput({"getwindowname", box}, 5s).value_or("(none)"), "Telvio\n");
+
+    EXPECT_TRUE(XdotoolSucceeds({"windowfocus", "--sync", box, "key", "Return"}, 5s));
+    EXPECT_EQ(AwaitWindows(m_child.Pid(), 1, 10s).size(), 1u) << "the box stayed open";
+    EXPECT_EQ(m_child.ExitStatus(0ms), -1) << "the program ended";
+}
+
 // wxGTK's native box leaves the toolkit's default caption "Message" off its title; the box
 // must carry it as the window's title, which is also its name for assistive technology.
 TEST_F(ProgramProcessTest, HostMissingBoxIsTitledMessage)
@@ -131,7 +181,6 @@ TEST_F(ProgramProcessTest, HostMissingBoxIsTitledMessage)
     // The box is all there is: dismissing it ends the program.
     EXPECT_TRUE(XdotoolSucceeds({"windowfocus", "--sync", window, "key", "Return"}, 5s));
     EXPECT_NE(m_child.ExitStatus(10s), -1) << "the program still runs after the box was closed";
-}
 }
 
 // Two windows on the same settings would feed the same port, each title twice. The second
@@ -157,4 +206,5 @@ TEST_F(ProgramProcessTest, SecondStartSaysTheProgramRunsAndEnds)
     EXPECT_TRUE(XdotoolSucceeds({"windowfocus", "--sync", window, "key", "Return"}, 5s));
     EXPECT_EQ(second.ExitStatus(10s), 0);
     EXPECT_EQ(m_child.ExitStatus(0ms), -1) << "the first copy must keep running";
+}
 }
