@@ -1,19 +1,23 @@
 # Install rules, for `cmake --install` and the Debian package alike.
 #
-# The program finds its help book and language packs beside its executable, so the three stay
-# together in one program folder (lib/telvio) and bin/telvio is a relative symbolic link to the
-# executable there; the link resolves to the real folder, which is where the program looks.
-# The simulator, desktop entry, icons, AppStream metadata and manual pages go to their usual
-# places under the prefix.
+# The program finds its help book and language packs beside its executable, in its program
+# folder (lib/telvio), and bin/telvio is a relative symbolic link to the executable there; the
+# link resolves to the real folder, which is where the program looks. The book and the packs
+# are the same on every architecture, so they live in the data folder (share/telvio), and the
+# program folder holds relative symbolic links to them. The simulator, desktop entry, icons,
+# AppStream metadata and manual pages go to their usual places under the prefix.
 
 include(GNUInstallDirs)
 
 set(TELVIO_INSTALL_PROGRAM_DIR "lib/telvio" CACHE STRING
-    "Folder under the prefix that holds the executable, its help book and its language packs")
+    "Folder under the prefix that holds the executable and links to its data")
+set(TELVIO_INSTALL_DATA_DIR "${CMAKE_INSTALL_DATADIR}/telvio" CACHE STRING
+    "Folder under the prefix that holds the help books and language packs")
 set(TELVIO_HOMEPAGE "https://github.com/telvio/telvio")
 set(TELVIO_SCREENSHOT_URL
     "https://raw.githubusercontent.com/telvio/telvio/main/docs/screenshot.png")
-set(TELVIO_APPSTREAM_ID "io.github.telvio.Telvio")
+# Reverse-DNS and lower case, as AppStream asks; the desktop entry carries the same name.
+set(TELVIO_APPSTREAM_ID "io.github.telvio.telvio")
 # The sizes of the desktop icon theme drawn by resources/icon/draw-icon.py.
 set(TELVIO_THEME_ICON_SIZES 16 32 48 64 128 256)
 
@@ -28,15 +32,29 @@ file(RELATIVE_PATH _telvio_link_target "/${CMAKE_INSTALL_BINDIR}"
 file(CREATE_LINK "${_telvio_link_target}" "${_telvio_install_staging}/telvio" SYMBOLIC)
 install(FILES "${_telvio_install_staging}/telvio" DESTINATION "${CMAKE_INSTALL_BINDIR}")
 
-# The help books and language packs, at the same places under the program folder as under the
-# build folder (cmake/HelpBook.cmake and cmake/Translations.cmake list them).
+# The help books and language packs, at the same places under the data folder as under the
+# build folder (cmake/HelpBook.cmake and cmake/Translations.cmake list them), and a link in the
+# program folder for each top-level entry: the English book and the Lang folder.
+set(_telvio_data_entries "")
 foreach(_file IN LISTS _telvio_books _telvio_pack_files)
   file(RELATIVE_PATH _relative "${CMAKE_BINARY_DIR}" "${_file}")
   get_filename_component(_subdir "${_relative}" DIRECTORY)
-  install(FILES "${_file}" DESTINATION "${TELVIO_INSTALL_PROGRAM_DIR}/${_subdir}")
+  install(FILES "${_file}" DESTINATION "${TELVIO_INSTALL_DATA_DIR}/${_subdir}")
+  string(REGEX REPLACE "/.*" "" _entry "${_relative}")
+  list(APPEND _telvio_data_entries "${_entry}")
+endforeach()
+list(REMOVE_DUPLICATES _telvio_data_entries)
+file(MAKE_DIRECTORY "${_telvio_install_staging}/program")
+foreach(_entry IN LISTS _telvio_data_entries)
+  file(RELATIVE_PATH _link_target "/${TELVIO_INSTALL_PROGRAM_DIR}"
+       "/${TELVIO_INSTALL_DATA_DIR}/${_entry}")
+  file(CREATE_LINK "${_link_target}" "${_telvio_install_staging}/program/${_entry}" SYMBOLIC)
+  install(FILES "${_telvio_install_staging}/program/${_entry}"
+          DESTINATION "${TELVIO_INSTALL_PROGRAM_DIR}")
 endforeach()
 
-install(FILES resources/telvio.desktop DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+install(FILES resources/${TELVIO_APPSTREAM_ID}.desktop
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 foreach(_size IN LISTS TELVIO_THEME_ICON_SIZES)
   install(FILES "resources/icon/aaaaaaaaaa-${_size}.png"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps"
@@ -44,23 +62,8 @@ foreach(_size IN LISTS TELVIO_THEME_ICON_SIZES)
 endforeach()
 
 set(TELVIO_METAINFO "${_telvio_install_staging}/${TELVIO_APPSTREAM_ID}.metainfo.xml")
-configure_file(resources/metainfo/telvio.metainfo.xml.in "${TELVIO_METAINFO}" @ONLY)
+configure_file(resources/metainfo/${TELVIO_APPSTREAM_ID}.metainfo.xml.in "${TELVIO_METAINFO}"
+               @ONLY)
 install(FILES "${TELVIO_METAINFO}" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 
-# Manual pages are installed compressed, as Debian wants them; -n keeps the file's name and
-# time out of the archive, so the same page always gives the same bytes.
-find_program(TELVIO_GZIP gzip REQUIRED)
-set(TELVIO_MAN_PAGES telvio.1 telvio-encoder-sim.1)
-set(_telvio_man_archives "")
-foreach(_page IN LISTS TELVIO_MAN_PAGES)
-  set(_source "${CMAKE_CURRENT_SOURCE_DIR}/resources/man/${_page}")
-  set(_archive "${_telvio_install_staging}/${_page}.gz")
-  add_custom_command(
-    OUTPUT "${_archive}"
-    COMMAND "${TELVIO_GZIP}" -9n -c "${_source}" > "${_archive}"
-    DEPENDS "${_source}"
-    COMMENT "Compressing the manual page ${_page}")
-  list(APPEND _telvio_man_archives "${_archive}")
-endforeach()
-add_custom_target(manual_pages ALL DEPENDS ${_telvio_man_archives})
-install(FILES ${_telvio_man_archives} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+include(cmake/ManualPages.cmake)

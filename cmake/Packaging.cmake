@@ -1,8 +1,9 @@
 # The Debian package: `cmake --build build --target package` (or scripts/package.sh) writes
 # build/telvio_<version>_amd64.deb from the install rules of cmake/Install.cmake.
 #
-# Its dependencies are computed from the binaries by dpkg-shlibdeps (Debian's dpkg-dev), and
-# the binaries are stripped on the way in. The machine-readable copyright file, the Debian
+# Its dependencies are computed from the binaries by dpkg-shlibdeps (Debian's dpkg-dev), plus
+# the toolkit's message catalogs (wx3.2-i18n), which translate the toolkit's own windows in a
+# language pack and which the packs do not copy; the binaries are stripped on the way in. The machine-readable copyright file, the Debian
 # changelog and lintian's overrides are installed with the rest.
 
 set(TELVIO_MAINTAINER "Telvio developers <telvio@example.org>" CACHE STRING
@@ -54,5 +55,6 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TELVIO_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "wx${wxWidgets_VERSION_MAJOR}.${wxWidgets_VERSION_MINOR}-i18n")
 
 include(CPack)

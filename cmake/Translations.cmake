@@ -1,8 +1,12 @@
 # Language packs. Each po/{canonical}.po becomes Lang/{canonical}/messages.mo beside the
-# executable, next to the toolkit's own catalog for that language, copied as wxstd.mo; a pack
-# needs both files to appear in the Language menu. The .po file is named with the toolkit's
-# canonical name of its language, which is the pack folder's name: wxWidgets 3.2 calls Spanish
-# (wxLANGUAGE_SPANISH) "es".
+# executable. The toolkit's own catalog for the language comes from Debian's wx3.2-i18n, which
+# the package depends on and the program finds where that package puts it; a pack appears in
+# the Language menu when both catalogs are there (src/engine/languages/LanguageList). The .po
+# file is named with the toolkit's canonical name of its language, which is the pack folder's
+# name: wxWidgets 3.2 calls Spanish (wxLANGUAGE_SPANISH) "es".
+#
+# The build folder's packs also get a copy of the toolkit's catalog, as wxstd.mo: tests copy a
+# whole pack beside a program of their own. Only messages.mo is installed (_telvio_pack_files).
 
 find_program(TELVIO_MSGFMT msgfmt)
 if(NOT TELVIO_MSGFMT)
@@ -17,6 +21,7 @@ set(_telvio_wx_series "${wxWidgets_VERSION_MAJOR}.${wxWidgets_VERSION_MINOR}")
 
 file(GLOB _telvio_po_files CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/po/*.po")
 set(_telvio_pack_files "")
+set(_telvio_build_only_files "")
 foreach(_po IN LISTS _telvio_po_files)
   get_filename_component(_lang "${_po}" NAME_WE)
   set(_pack "${CMAKE_BINARY_DIR}/Lang/${_lang}")
@@ -41,7 +46,8 @@ foreach(_po IN LISTS _telvio_po_files)
     DEPENDS "${_wxstd}"
     COMMENT "Copying the toolkit's ${_lang} catalog"
     VERBATIM)
-  list(APPEND _telvio_pack_files "${_pack}/messages.mo" "${_pack}/wxstd.mo")
+  list(APPEND _telvio_pack_files "${_pack}/messages.mo")
+  list(APPEND _telvio_build_only_files "${_pack}/wxstd.mo")
 endforeach()
 
-add_custom_target(translations ALL DEPENDS ${_telvio_pack_files})
+add_custom_target(translations ALL DEPENDS ${_telvio_pack_files} ${_telvio_build_only_files})

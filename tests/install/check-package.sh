@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Builds the Debian package from the build folder with CPack into OUT_DIR and checks it: its
-# file name, the layout the program needs (the program folder, the bin/telvio link, every
-# theme icon, manual pages, copyright and changelog), data files 0644 and binaries stripped,
-# dependencies computed from the binaries, the changelog's and the metadata's versions, and
-# lintian with no error and no warning (the package's own overrides hold the justified ones).
+# file name, the layout the program needs (the program folder with links to its data under
+# /usr/share/telvio, the bin/telvio link, every theme icon, manual pages, copyright and
+# changelog), no copy of the toolkit's catalogs, data files 0644 and binaries stripped,
+# dependencies computed from the binaries plus the toolkit's catalogs, the changelog's and the
+# metadata's versions, and lintian with no error and no warning (the package's own overrides
+# hold the justified ones).
 # Usage: check-package.sh BUILD_DIR OUT_DIR UPSTREAM_VERSION DEBIAN_REVISION APPSTREAM_ID
 set -uo pipefail
 build=$1 out=$2 version=$3 revision=$4 appstream_id=$5
@@ -37,11 +39,19 @@ dpkg-deb -x "$deb" "$root"
 # The layout.
 [ "$(readlink "$root/usr/bin/telvio")" = ../lib/telvio/telvio ] ||
   fail "usr/bin/telvio is not a link to ../lib/telvio/telvio"
+# The help books and packs are architecture-independent data: they live under /usr/share/telvio,
+# and the program folder reaches them through relative links.
+for entry in Telvio.htb Lang; do
+  [ "$(readlink "$root/usr/lib/telvio/$entry")" = "../../share/telvio/$entry" ] ||
+    fail "usr/lib/telvio/$entry is not a link to ../../share/telvio/$entry"
+done
+stray=$(find "$root/usr/lib/telvio" -mindepth 1 ! -type l ! -path "$root/usr/lib/telvio/telvio")
+[ -z "$stray" ] || fail "the program folder holds more than the program and links: $stray"
 expected=(
   usr/lib/telvio/telvio usr/bin/telvio-encoder-sim
-  usr/lib/telvio/Telvio.htb usr/lib/telvio/Lang/es/Telvio.htb
-  usr/lib/telvio/Lang/es/messages.mo usr/lib/telvio/Lang/es/wxstd.mo
-  usr/share/applications/telvio.desktop "usr/share/metainfo/$appstream_id.metainfo.xml"
+  usr/share/telvio/Telvio.htb usr/share/telvio/Lang/es/Telvio.htb
+  usr/share/telvio/Lang/es/messages.mo
+  "usr/share/applications/$appstream_id.desktop" "usr/share/metainfo/$appstream_id.metainfo.xml"
   usr/share/man/man1/telvio.1.gz usr/share/man/man1/telvio-encoder-sim.1.gz
   usr/share/doc/telvio/copyright usr/share/doc/telvio/changelog.Debian.gz
 )
@@ -51,6 +61,10 @@ done
 for path in "${expected[@]}"; do
   [ -f "$root/$path" ] || fail "$path is missing"
 done
+
+# The toolkit's catalogs come from its own package, never as a copy in this one.
+copies=$(find "$root" -name 'wxstd*.mo')
+[ -z "$copies" ] || fail "the package ships a copy of the toolkit's catalog: $copies"
 
 # Executables 0755 and stripped, everything else 0644.
 while IFS= read -r -d '' path; do
@@ -64,9 +78,11 @@ while IFS= read -r -d '' path; do
   fi
 done < <(find "$root" -type f -print0)
 
-# Dependencies come from dpkg-shlibdeps, so the toolkit's library package is among them.
+# Dependencies come from dpkg-shlibdeps, so the toolkit's library package is among them; the
+# toolkit's catalogs, which the language packs rely on, are named by the package itself.
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends == *libwxgtk3.2* ]] || fail "Depends does not name the toolkit's library: $depends"
+[[ $depends == *wx3.2-i18n* ]] || fail "Depends does not name the toolkit's catalogs: $depends"
 
 # The changelog and the metadata describe this version.
 changelog_version=$(zcat "$root/usr/share/doc/telvio/changelog.Debian.gz" |

@@ -3,6 +3,7 @@
 #include "LineSettings.h"
 #include "PortLink.h"
 #include "PseudoTerminal.h"
+#include "SimulatorOptions.h"
 #include "StreamDecoder.h"
 
 #include <cerrno>
@@ -16,6 +17,10 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+
+#ifndef TELVIO_VERSION
+#error "the build gives the project's version as TELVIO_VERSION"
+#endif
 
 namespace
 {
@@ -32,27 +37,16 @@ struct Options
     int quietGapMs = 300;
 };
 
-void PrintUsage(std::FILE* stream)
+// What the command line asks for besides running the simulator.
+enum class Answer
 {
-    std::fputs("Usage: telvio-encoder-sim [--link PATH] [--quiet-gap-ms N]\n"
-               "\n"
-               "Simulates an RDS encoder on a pseudo-terminal and prints what a receiver would\n"
-               "show for the PIRA commands (2400 baud) and PCS-Electronics frames (14400 baud)\n"
-               "written to it, reading PS and RadioText through the RDS character table as a\n"
-               "receiver does. Use the printed /dev/pts path, or the link, as the port name.\n"
-               "\n"
-               "  --link PATH        also publish the port as a symbolic link at PATH (an old\n"
-               "                     link is replaced, any other file is left alone); removed\n"
-               "                     on exit\n"
-               "  --quiet-gap-ms N   a pause of N ms ends a message (default 300)\n"
-               "  --help             show this text\n"
-               "\n"
-               "Ctrl+C or SIGTERM ends the simulator.\n",
-               stream);
-}
+    Run,
+    Help,
+    Version,
+};
 
 // Returns nullopt after printing the reason when the arguments are not usable.
-std::optional<Options> ParseOptions(int argc, char** argv, bool& help)
+std::optional<Options> ParseOptions(int argc, char** argv, Answer& answer)
 {
     Options options;
     for (int i = 1; i < argc; ++i)
@@ -70,7 +64,12 @@ std::optional<Options> ParseOptions(int argc, char** argv, bool& help)
         };
         if (argument == "--help" || argument == "-h")
         {
-            help = true;
+            answer = Answer::Help;
+            return options;
+        }
+        if (argument == "--version")
+        {
+            answer = Answer::Version;
             return options;
         }
         if (names("--link"))
@@ -210,16 +209,21 @@ int Run(PseudoTerminal& pty, const Options& options, const sigset_t& waitMask)
 
 int main(int argc, char** argv)
 {
-    bool help = false;
-    const auto options = ParseOptions(argc, argv, help);
-    if (help)
+    Answer answer = Answer::Run;
+    const auto options = ParseOptions(argc, argv, answer);
+    if (answer == Answer::Help)
     {
-        PrintUsage(stdout);
+        std::fputs(SimulatorUsage().c_str(), stdout);
+        return 0;
+    }
+    if (answer == Answer::Version)
+    {
+        std::puts("telvio-encoder-sim " TELVIO_VERSION);
         return 0;
     }
     if (!options)
     {
-        PrintUsage(stderr);
+        std::fputs(SimulatorUsage().c_str(), stderr);
         return 2;
     }
 

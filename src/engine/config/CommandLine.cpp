@@ -4,25 +4,41 @@
 #error "the build gives the program's version as TELVIO_VERSION"
 #endif
 
+const std::vector<OptionSpec>& ProgramOptions()
+{
+    static const std::vector<OptionSpec> s_options{
+        {"charset", "latin1|rds",
+         "character set of the texts sent to the encoder: latin1 or rds (overrides the charset "
+         "setting for this run)"},
+        {"now-playing", "FILE",
+         "the now-playing file to watch (overrides the nowplaying setting for this run; the "
+         "host program is then not needed)"},
+        {"unattended", nullptr,
+         "report failed automatic sends in the status bar and the system log, and retry them, "
+         "instead of showing a message box"},
+        {"help", nullptr, "show this help and exit"},
+        {"version", nullptr, "show the program's version and exit"},
+        {"report-startup", nullptr,
+         "print what the start found (language, catalog, help book) once the window is up, for "
+         "checking an installation"},
+    };
+    return s_options;
+}
+
 void DescribeCommandLine(wxCmdLineParser& parser)
 {
     // Long options only, written "--name=value"; the program has no short ones.
     parser.SetSwitchChars("-");
     parser.EnableLongOptions();
-    parser.AddLongOption("charset",
-                         "character set of the texts sent to the encoder: latin1 or rds "
-                         "(overrides the charset setting for this run)");
-    parser.AddLongOption("now-playing",
-                         "the now-playing file to watch (overrides the nowplaying setting for "
-                         "this run; the host program is then not needed)");
-    parser.AddLongSwitch("unattended",
-                         "report failed automatic sends in the status bar and the system log, "
-                         "and retry them, instead of showing a message box");
-    parser.AddLongSwitch("help", "show this help and exit", wxCMD_LINE_OPTION_HELP);
-    parser.AddLongSwitch("version", "show the program's version and exit");
-    parser.AddLongSwitch("report-startup",
-                         "print what the start found (language, catalog, help book) once the "
-                         "window is up, for checking an installation");
+    for (const OptionSpec& option : ProgramOptions())
+    {
+        if (option.valueName)
+            parser.AddLongOption(option.name, option.help);
+        else
+            // "help" is the toolkit's own: the parser answers it with the usage.
+            parser.AddLongSwitch(option.name, option.help,
+                                 wxString(option.name) == "help" ? wxCMD_LINE_OPTION_HELP : 0);
+    }
 }
 
 CommandLineAction ReadCommandLine(const wxCmdLineParser& parser, CommandLineOptions& options,

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <wx/cmdline.h>
 #include <wx/string.h>
 
+#include "config/OptionSpec.h"
 #include "encoder/RdsCharset.h"
 #include "settings/Settings.h"
 
@@ -28,7 +30,11 @@ enum class CommandLineAction
     Refuse,       // print the error and end with kBadCommandLineStatus
 };
 
-// The options and switches, with their help texts, for the toolkit's parser.
+// Every option the program accepts, long ones only, written "--name=value": the one table that
+// the parser, --help and the manual page's OPTIONS section are made from.
+const std::vector<OptionSpec>& ProgramOptions();
+
+// ProgramOptions() for the toolkit's parser.
 void DescribeCommandLine(wxCmdLineParser& parser);
 
 // Reads a command line the parser accepted, checking the values it cannot check itself; on

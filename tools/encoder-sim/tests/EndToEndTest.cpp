@@ -409,5 +409,28 @@ TEST(EncoderSimOptions, HelpPrintsUsage)
     const auto lines = sim.Lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "Usage: telvio-encoder-sim [--link PATH] [--quiet-gap-ms N]");
+
+    // Each option of the table, its help wrapped within 79 columns beside it.
+    const std::vector<std::string> expected{
+        "  --link PATH        also publish the port as a symbolic link at PATH (an old",
+        "                     link is replaced, any other file is left alone); removed",
+        "                     on exit",
+        "  --quiet-gap-ms N   a pause of N ms (1 to 60000) ends a message (default 300)",
+        "  -h, --help         show this help and exit",
+        "  --version          show the version and exit",
+    };
+    const auto first = std::find(lines.begin(), lines.end(), expected[0]);
+    ASSERT_NE(first, lines.end()) << "no --link line";
+    ASSERT_GE(static_cast<std::size_t>(lines.end() - first), expected.size());
+    EXPECT_EQ(std::vector<std::string>(first, first + expected.size()), expected);
+}
+
+TEST(EncoderSimOptions, VersionPrintsTheNameAndVersion)
+{
+    SimProcess sim;
+    ASSERT_NO_FATAL_FAILURE(sim.Start({"--version"}));
+    const int status = sim.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    EXPECT_EQ(sim.Lines(), std::vector<std::string>{"telvio-encoder-sim 1.1"});
 }
 } // namespace
