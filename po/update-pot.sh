@@ -8,4 +8,4 @@ output=$(realpath -m "${1:-$(dirname "$0")/messages.pot}")
 cd "$(dirname "$0")/.."
 xgettext -k_ -kwxGetTranslation -kwxTRANSLATE --from-code=UTF-8 \
     --package-name=Telvio --package-version=1.1 \
-    -o "$output" src/*/*.cpp
+    -o "$output" src/*/*.cpp src/engine/*/*.cpp

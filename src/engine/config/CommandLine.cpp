@@ -18,6 +18,9 @@ void DescribeCommandLine(wxCmdLineParser& parser)
     parser.AddLongSwitch("unattended",
                          "report failed automatic sends in the status bar and the system log, "
                          "and retry them, instead of showing a message box");
+    parser.AddLongSwitch("rtplus",
+                         "tag the artist and title of fed titles in the RadioText for "
+                         "RadioText Plus receivers (PIRA only)");
     parser.AddLongSwitch("help", "show this help and exit", wxCMD_LINE_OPTION_HELP);
     parser.AddLongSwitch("version", "show the program's version and exit");
     parser.AddLongSwitch("report-startup",
@@ -54,6 +57,7 @@ CommandLineAction ReadCommandLine(const wxCmdLineParser& parser, CommandLineOpti
     }
 
     options.unattended = parser.Found("unattended");
+    options.rtPlus = parser.Found("rtplus");
     options.reportStartup = parser.Found("report-startup");
     return CommandLineAction::Start;
 }
@@ -66,6 +70,8 @@ Settings ApplyCommandLine(Settings settings, const CommandLineOptions& options)
         settings.nowPlaying = *options.nowPlaying;
     if (options.unattended)
         settings.unattended = true;
+    if (options.rtPlus)
+        settings.feedFormat.rtPlus = true;
     return settings;
 }
 

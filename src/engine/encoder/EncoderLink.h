@@ -21,6 +21,9 @@ public:
     void SetDelay(std::optional<RdsDelay> delay) { m_delay = delay; }
     void SetSplit(bool split) { m_split = split; }
     void SetCharset(TextCharset charset) { m_charset = charset; }
+    // RadioText Plus over PIRA: with it on, each PIRA send tags its RT or says that no item
+    // runs (PiraCommands.h); PCS-Electronics frames have no place for it.
+    void SetRtPlus(bool rtPlus) { m_rtPlus = rtPlus; }
 
     TextCharset GetCharset() const { return m_charset; }
 
@@ -29,11 +32,14 @@ public:
     bool CanOpenPort() const;
 
     // Sends the PS and the RT in the chosen protocol; NothingToSend when none is chosen.
-    SendOutcome Send(const wxString& ps, const wxString& rt);
+    // rtTags: the RT+ items of an RT that is a fed title; nothing for any other RT.
+    SendOutcome Send(const wxString& ps, const wxString& rt,
+                     const std::optional<RtPlusTags>& rtTags = std::nullopt);
 
     // One transmission in a given protocol, whatever protocol is chosen.
     SendOutcome SendPcsElectronics(const wxString& ps, const wxString& rt);
-    SendOutcome SendPira(const wxString& ps, const wxString& rt);
+    SendOutcome SendPira(const wxString& ps, const wxString& rt,
+                         const std::optional<RtPlusTags>& rtTags = std::nullopt);
 
     // Kept for the whole run, across connections and protocol changes.
     const PiraCache& GetPiraCache() const { return m_piraCache; }
@@ -44,5 +50,6 @@ private:
     std::optional<RdsDelay> m_delay = RdsDelay::FromSeconds(1);
     bool m_split = true;
     TextCharset m_charset = TextCharset::Latin1;
+    bool m_rtPlus = false;
     PiraCache m_piraCache;
 };
