@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "encoder/EncoderLink.h"
+#include "feed/FeedText.h"
 #include "platform/SerialPort.h"
 #include "support/PauseStubs.h"
 #include "support/StreamDrain.h"
@@ -237,6 +238,147 @@ TEST_F(EncoderLinkStreamTest, FailedConfigurationLeavesThePiraCacheAlone)
     m_link.SetPortName(m_pty.SlavePath());
     EXPECT_EQ(Send("P", "R", false),
               (std::vector<std::string>{"LABPER=12\r", "DPS1MOD=1\r", "DPS1=P\r", "RT1=R\r"}));
+}
+
+// ---- RadioText Plus over PIRA ----
+
+// One send of the RT+ cases: a now-playing line fed to the RT through the feed format, or an
+// RT typed by hand (sent untagged).
+struct RtPlusSend
+{
+    bool fed;
+    std::string rt;
+    std::vector<std::string> lines;
+};
+
+struct RtPlusCase
+{
+    const char* name;
+    bool rtPlus;
+    TextCharset charset;
+    const char* format;  // "feedformat"
+    std::vector<RtPlusSend> sends;
+};
+
+void PrintTo(const RtPlusCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class SendStreamRtPlus : public EncoderLinkStreamTest,
+                         public testing::WithParamInterface<RtPlusCase>
+{
+};
+
+TEST_P(SendStreamRtPlus, WritesExactlyTheseLines)
+{
+    const RtPlusCase& c = GetParam();
+    UseProtocol(EncoderProtocol::Pira);
+    m_link.SetCharset(c.charset);
+    m_link.SetRtPlus(c.rtPlus);
+    FeedFormat settings;
+    settings.format = FromUtf8(c.format);
+    settings.rtPlus = c.rtPlus;
+    FeedSkipFilter skip;
+    ASSERT_EQ(skip.Compile({{"feedskip", "^Jingle"}}), std::nullopt);
+
+    for (std::size_t i = 0; i < c.sends.size(); ++i)
+    {
+        SCOPED_TRACE("send " + std::to_string(i + 1));
+        const RtPlusSend& send = c.sends[i];
+        const FeedText feed = send.fed
+                                  ? PrepareFeedText(FromUtf8(send.rt), "Radio Uno", settings, skip)
+                                  : FeedText{FromUtf8(send.rt), std::nullopt};
+        const std::vector<std::string> lines = m_recorder.Collect(
+            [&] { m_outcome = m_link.Send("RADIO", feed.text, feed.rtTags); });
+
+        EXPECT_EQ(lines, send.lines);
+        EXPECT_EQ(m_recorder.Pauses(), std::vector<unsigned long>(send.lines.size(), kPiraPauseMs));
+        EXPECT_EQ(m_outcome, SendOutcome::Sent);
+    }
+}
+
+const std::vector<std::string> kSettingsLines{"LABPER=9\r", "DPS1MOD=2\r", "DPS1=RADIO\r"};
+
+std::vector<std::string> FirstSend(std::vector<std::string> rest)
+{
+    std::vector<std::string> lines = kSettingsLines;
+    lines.insert(lines.end(), rest.begin(), rest.end());
+    return lines;
+}
+
+const std::string kLong64 = "Now on Radio Uno, the hits of the eighties and nineties: ";
+
+INSTANTIATE_TEST_SUITE_P(Cases, SendStreamRtPlus, testing::Values(
+    RtPlusCase{"FirstFedTitleRunsTheItemsThenOnlyTagsFollow", true, TextCharset::Latin1, "%s",
+               {{true, "Artist - Title",
+                 FirstSend({"RT1=Artist - Title\r", "RTPRUN=1\r", "RTP=4,0,5,1,9,4\r"})},
+                {true, "Band - Song Two",
+                 {"DPS1=RADIO\r", "RT1=Band - Song Two\r", "RTP=1,7,7,4,0,3\r"}}}},
+    RtPlusCase{"TypedRtStopsTheItemsOnceAndAFedTitleRunsThemAgain", true, TextCharset::Latin1,
+               "%s",
+               {{false, "Good morning", FirstSend({"RT1=Good morning\r", "RTPRUN=0\r"})},
+                {false, "Good morning", {"DPS1=RADIO\r", "RT1=Good morning\r"}},
+                {true, "Artist - Title",
+                 {"DPS1=RADIO\r", "RT1=Artist - Title\r", "RTPRUN=1\r",
+                  "RTP=4,0,5,1,9,4\r"}},
+                {false, "Call 555 0100",
+                 {"DPS1=RADIO\r", "RT1=Call 555 0100\r", "RTPRUN=0\r"}},
+                {true, "Artist - Title",
+                 {"DPS1=RADIO\r", "RT1=Artist - Title\r", "RTPRUN=1\r",
+                  "RTP=4,0,5,1,9,4\r"}}}},
+    // A skipped line puts the static text on air: it names no song.
+    RtPlusCase{"SkippedLineSendsTheStaticTextUntagged", true, TextCharset::Latin1, "%s",
+               {{true, "Artist - Title",
+                 FirstSend({"RT1=Artist - Title\r", "RTPRUN=1\r", "RTP=4,0,5,1,9,4\r"})},
+                {true, "Jingle 4", {"DPS1=RADIO\r", "RT1=Radio Uno\r", "RTPRUN=0\r"}}}},
+    RtPlusCase{"FormatPlacesThePartsAndThe64CharacterCutClipsThem", true, TextCharset::Latin1,
+               "Now on Radio Uno, the hits of the eighties and nineties: %t by %a",
+               {{true, "Artist - Title",
+                 FirstSend({"RT1=" + kLong64 + "Title by Artist\r", "RTPRUN=1\r",
+                            "RTP=1,57,4,0,0,0\r"})},
+                {true, "Al - Hi",
+                 {"DPS1=RADIO\r", "RT1=" + kLong64 + "Hi by Al\r", "RTP=1,57,1,4,63,0\r"}}}},
+    RtPlusCase{"RdsCharsetKeepsOneCodePerCharacter", true, TextCharset::Rds, "%t (%a)",
+               {{true, "Ñandú - Canción",
+                 FirstSend({"RT1=Canci\x86n (\x8A" "and\x88)\r", "RTPRUN=1\r",
+                            "RTP=1,0,6,4,9,4\r"})}}},
+    RtPlusCase{"TitleLongerThan32CharactersGoesFirst", true, TextCharset::Latin1, "%s",
+               {{true, "ABBA - The Winner Takes It All (Extended Mix 1980)",
+                 FirstSend({"RT1=ABBA - The Winner Takes It All (Extended Mix 1980)\r",
+                            "RTPRUN=1\r", "RTP=1,7,42,4,0,3\r"})}}},
+    RtPlusCase{"TitleWithoutArtistIsTheOnlyItem", true, TextCharset::Latin1, "%s",
+               {{true, "Station ID", FirstSend({"RT1=Station ID\r", "RTPRUN=1\r",
+                                                "RTP=1,0,9,0,0,0\r"})}}},
+    // Defaults: without rtplus nothing is added, fed or typed.
+    RtPlusCase{"RtPlusOffAddsNothing", false, TextCharset::Latin1, "%s",
+               {{true, "Artist - Title", FirstSend({"RT1=Artist - Title\r"})},
+                {false, "Good morning", {"DPS1=RADIO\r", "RT1=Good morning\r"}}}}),
+    [](const testing::TestParamInfo<RtPlusCase>& info) { return std::string(info.param.name); });
+
+// Only a line that reached the encoder counts: a send that never opened the port leaves the
+// running state unknown, so the next tagged RT still says that an item runs.
+TEST_F(EncoderLinkStreamTest, RtPlusRunningStateFollowsOnlyWrittenLines)
+{
+    UseProtocol(EncoderProtocol::Pira);
+    m_link.SetRtPlus(true);
+    const RtPlusTags tags = TagRadioTextItems({0, 6}, {9, 5});
+
+    m_link.SetPortName(m_folder / "no-such-port");
+    SendExpectingFailure(SendOutcome::CouldNotOpen);
+    m_link.SetPortName(m_pty.SlavePath());
+    m_link.SetSplit(true);
+    EXPECT_EQ(m_recorder.Collect([&] { m_link.Send("RADIO", "Artist - Title", tags); }),
+              FirstSend({"RT1=Artist - Title\r", "RTPRUN=1\r", "RTP=4,0,5,1,9,4\r"}));
+    EXPECT_EQ(m_link.GetPiraCache().lastRtPlusRunningSent, 1);
+
+    // The other protocol has no place for RT+ and leaves the encoder's running state alone.
+    UseProtocol(EncoderProtocol::PcsElectronics);
+    EXPECT_EQ(Send("RADIO", "Typed", true).size(), kPcsFrames);
+    UseProtocol(EncoderProtocol::Pira);
+    EXPECT_EQ(m_recorder.Collect([&] { m_link.Send("RADIO", "Artist - Title", tags); }),
+              (std::vector<std::string>{"DPS1=RADIO\r", "RT1=Artist - Title\r",
+                                        "RTP=4,0,5,1,9,4\r"}));
 }
 
 // ---- PCS-Electronics ----

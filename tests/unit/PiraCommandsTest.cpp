@@ -89,4 +89,28 @@ TEST_F(PiraSendTest, RecordedLinesAreLeftOutUntilTheirValueChanges)
     EXPECT_EQ(m_lastDelaySent, 0);
     EXPECT_EQ(m_lastSplitSent, 0);
 }
+
+// RTPRUN= is remembered like LABPER= and DPS1MOD=: once written, and only by its own line.
+TEST_F(PiraSendTest, RunningStateIsRecordedOnlyWhenItsLineIsWritten)
+{
+    const RtPlusTags tags = TagRadioTextItems({0, 6}, {9, 5});
+    const std::vector<PiraLine> lines =
+        BuildPiraCommandLines("PS", "Artist - Title", true, RdsDelay::FromSeconds(5), m_cache,
+                              TextCharset::Latin1, true, tags);
+
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[4].bytes, "RTPRUN=1\r");
+    EXPECT_EQ(lines[5].bytes, "RTP=4,0,5,1,9,4\r");
+    EXPECT_EQ(m_cache.lastRtPlusRunningSent, -1);
+    RecordSent(lines[5], m_cache);
+    EXPECT_EQ(m_cache.lastRtPlusRunningSent, -1);
+    RecordSent(lines[4], m_cache);
+    EXPECT_EQ(m_cache.lastRtPlusRunningSent, 1);
+
+    // Off, the tags are ignored and the cache is not consulted.
+    EXPECT_EQ(BuildPiraCommandLines("PS", "Artist - Title", true, RdsDelay::FromSeconds(5),
+                                    PiraCache{}, TextCharset::Latin1, false, tags)
+                  .size(),
+              4u);
+}
 }

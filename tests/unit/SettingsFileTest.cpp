@@ -140,6 +140,68 @@ TEST_F(SettingsFileTest, HandWrittenReferencesStillExpandAndSurviveASave)
     EXPECT_NE(std::string::npos, ReadWholeFile(m_path).find("${TELVIO_TEST_NAME}/CurrentSong.txt"));
 }
 
+// The feed format's texts are patterns: "$" ends a regular expression and "%" marks a
+// placeholder, so they are read as written, never expanded.
+TEST_F(SettingsFileTest, FeedFormatKeysAreReadAsWrittenAndSavedAsTheyWere)
+{
+    const std::string written = "titlesplit=\" / \"\n"
+                                "titleorder=title-artist\n"
+                                "feedformat=%t by %a ($TELVIO_TEST_NAME)\n"
+                                "feedformatnoartist=%t\n"
+                                "feedskip=^Jingle$\n"
+                                "feedskip10=ten\n"
+                                "feedskip2=${TELVIO_TEST_NAME}\n"
+                                "feedskipper=not a skip key\n"
+                                "rtplus=1\n";
+    WriteWhole(m_path, written);
+
+    const FeedFormat feed = ReadBack(m_path).feedFormat;
+    EXPECT_EQ(feed.titleSplit, " / ");
+    EXPECT_EQ(feed.titleOrder, TitleOrder::TitleArtist);
+    EXPECT_EQ(feed.format, "%t by %a ($TELVIO_TEST_NAME)");
+    EXPECT_EQ(feed.formatNoArtist, "%t");
+    ASSERT_EQ(feed.skip.size(), 3u);
+    EXPECT_EQ(feed.skip[0].key, "feedskip");
+    EXPECT_EQ(feed.skip[0].expression, "^Jingle$");
+    EXPECT_EQ(feed.skip[1].key, "feedskip2");
+    EXPECT_EQ(feed.skip[1].expression, "${TELVIO_TEST_NAME}");
+    EXPECT_EQ(feed.skip[2].key, "feedskip10");
+    EXPECT_TRUE(feed.rtPlus);
+
+    // Reading them literally leaves the other texts expanding.
+    WriteWhole(m_path, written + "ps=$TELVIO_TEST_NAME\n");
+    EXPECT_EQ(ReadBack(m_path).ps, "expanded");
+
+    ASSERT_TRUE(Save(m_path, [](Settings& settings) {
+        settings.ps = "NEW";
+        settings.feedFormat = FeedFormat{};
+    }));
+    const std::string saved = ReadWholeFile(m_path);
+    for (const char* line : {"titlesplit=\" / \"\n", "titleorder=title-artist\n",
+                             "feedformat=%t by %a ($TELVIO_TEST_NAME)\n", "feedformatnoartist=%t\n",
+                             "feedskip=^Jingle$\n", "feedskip10=ten\n",
+                             "feedskip2=${TELVIO_TEST_NAME}\n", "rtplus=1\n"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line << " in\n" << saved;
+}
+
+TEST_F(SettingsFileTest, AbsentFeedFormatKeysKeepTheirDefaultsAndStayAbsent)
+{
+    WriteWhole(m_path, "ps=OLD\ntitleorder=backwards\n");
+    const FeedFormat feed = ReadBack(m_path).feedFormat;
+    EXPECT_EQ(feed.titleSplit, " - ");
+    EXPECT_EQ(feed.titleOrder, TitleOrder::ArtistTitle);
+    EXPECT_EQ(feed.format, "%s");
+    EXPECT_EQ(feed.formatNoArtist, "%s");
+    EXPECT_TRUE(feed.skip.empty());
+    EXPECT_FALSE(feed.rtPlus);
+
+    ASSERT_TRUE(Save(m_path, [](Settings& settings) { settings.feedFormat.rtPlus = true; }));
+    const std::string saved = ReadWholeFile(m_path);
+    EXPECT_NE(saved.find("titleorder=backwards\n"), std::string::npos) << saved;
+    for (const char* key : {"titlesplit", "feedformat", "feedskip", "rtplus"})
+        EXPECT_EQ(saved.find(key), std::string::npos) << key << " in\n" << saved;
+}
+
 TEST_F(SettingsFileTest, KeysTheProgramDoesNotKnowSurviveASave)
 {
     WriteWhole(m_path, "ps=OLD\nfutureKey=kept value\n[Window]\nwidth=640\n");

@@ -16,6 +16,9 @@ const std::vector<OptionSpec>& ProgramOptions()
         {"unattended", nullptr,
          "report failed automatic sends in the status bar and the system log, and retry them, "
          "instead of showing a message box"},
+        {"rtplus", nullptr,
+         "tag the artist and title of fed titles in the RadioText for RadioText Plus receivers "
+         "(PIRA only)"},
         {"help", nullptr, "show this help and exit"},
         {"version", nullptr, "show the program's version and exit"},
         {"report-startup", nullptr,
@@ -70,6 +73,7 @@ CommandLineAction ReadCommandLine(const wxCmdLineParser& parser, CommandLineOpti
     }
 
     options.unattended = parser.Found("unattended");
+    options.rtPlus = parser.Found("rtplus");
     options.reportStartup = parser.Found("report-startup");
     return CommandLineAction::Start;
 }
@@ -82,6 +86,8 @@ Settings ApplyCommandLine(Settings settings, const CommandLineOptions& options)
         settings.nowPlaying = *options.nowPlaying;
     if (options.unattended)
         settings.unattended = true;
+    if (options.rtPlus)
+        settings.feedFormat.rtPlus = true;
     return settings;
 }
 

@@ -19,6 +19,7 @@ struct CommandLineOptions
     std::optional<TextCharset> charset;   // --charset=latin1|rds
     std::optional<wxString> nowPlaying;   // --now-playing=FILE
     bool unattended = false;              // --unattended
+    bool rtPlus = false;                  // --rtplus
     bool reportStartup = false;           // --report-startup
 };
 

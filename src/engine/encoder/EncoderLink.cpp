@@ -19,14 +19,15 @@ bool EncoderLink::CanOpenPort() const
     return port.Open(m_portName.utf8_string()) && port.IsTerminal();
 }
 
-SendOutcome EncoderLink::Send(const wxString& ps, const wxString& rt)
+SendOutcome EncoderLink::Send(const wxString& ps, const wxString& rt,
+                              const std::optional<RtPlusTags>& rtTags)
 {
     if (!m_protocol)
         return SendOutcome::NothingToSend;
     switch (*m_protocol)
     {
     case EncoderProtocol::Pira:
-        return SendPira(ps, rt);
+        return SendPira(ps, rt, rtTags);
     case EncoderProtocol::PcsElectronics:
         break;
     }
@@ -51,7 +52,8 @@ SendOutcome EncoderLink::SendPcsElectronics(const wxString& ps, const wxString& 
     return ForgetCacheAfterFailure(transmission.End());
 }
 
-SendOutcome EncoderLink::SendPira(const wxString& ps, const wxString& rt)
+SendOutcome EncoderLink::SendPira(const wxString& ps, const wxString& rt,
+                                  const std::optional<RtPlusTags>& rtTags)
 {
     const ProtocolTiming timing = GetProtocolTiming(EncoderProtocol::Pira);
     Transmission transmission(m_portName, timing.baudRate);
@@ -59,7 +61,7 @@ SendOutcome EncoderLink::SendPira(const wxString& ps, const wxString& rt)
         return ForgetCacheAfterFailure(transmission.End());
 
     for (const PiraLine& line : BuildPiraCommandLines(ps, rt, m_split, m_delay, m_piraCache,
-                                                       m_charset))
+                                                       m_charset, m_rtPlus, rtTags))
     {
         // Only a line that was written whole counts as told; a failed one is repeated next time.
         if (!transmission.Write(line.bytes))

@@ -33,6 +33,9 @@ public:
     void SetDelay(std::optional<RdsDelay> delay) { m_delay = delay; }
     void SetSplit(bool split) { m_split = split; }
     void SetCharset(TextCharset charset) { m_charset = charset; }
+    // RadioText Plus over PIRA: with it on, each PIRA send tags its RT or says that no item
+    // runs (PiraCommands.h); PCS-Electronics frames have no place for it.
+    void SetRtPlus(bool rtPlus) { m_rtPlus = rtPlus; }
 
     TextCharset GetCharset() const { return m_charset; }
 
@@ -41,14 +44,17 @@ public:
     bool CanOpenPort() const;
 
     // Sends the PS and the RT in the chosen protocol; NothingToSend when none is chosen. The
-    // one place where the protocol is chosen.
-    SendOutcome Send(const wxString& ps, const wxString& rt);
+    // one place where the protocol is chosen. rtTags: the RT+ items of an RT that is a fed
+    // title; nothing for any other RT.
+    SendOutcome Send(const wxString& ps, const wxString& rt,
+                     const std::optional<RtPlusTags>& rtTags = std::nullopt);
 
     // One transmission in a given protocol, whatever protocol is chosen. After a failed one
     // the PIRA cache is forgotten: the encoder may have restarted meanwhile and lost its PS
     // mode and label period, so the next send that goes out tells it again.
     SendOutcome SendPcsElectronics(const wxString& ps, const wxString& rt);
-    SendOutcome SendPira(const wxString& ps, const wxString& rt);
+    SendOutcome SendPira(const wxString& ps, const wxString& rt,
+                         const std::optional<RtPlusTags>& rtTags = std::nullopt);
 
     // Kept for the whole run, across connections and protocol changes.
     const PiraCache& GetPiraCache() const { return m_piraCache; }
@@ -61,5 +67,6 @@ private:
     std::optional<RdsDelay> m_delay = RdsDelay::FromSeconds(1);
     bool m_split = true;
     TextCharset m_charset = TextCharset::Latin1;
+    bool m_rtPlus = false;
     PiraCache m_piraCache;
 };

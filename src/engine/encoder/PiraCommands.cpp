@@ -9,6 +9,11 @@ std::string MakeLine(const std::string& command)
     return command + '\r';
 }
 
+PiraLine MakeRunningLine(int running)
+{
+    return {MakeLine("RTPRUN=" + std::to_string(running)), std::nullopt, std::nullopt, running};
+}
+
 // A text in the codes it goes out as, with the line breaks among those codes blanked.
 std::string ToCommandText(const wxString& text, TextCharset charset)
 {
@@ -18,7 +23,8 @@ std::string ToCommandText(const wxString& text, TextCharset charset)
 
 std::vector<PiraLine> BuildPiraCommandLines(const wxString& ps, const wxString& rt, bool split,
                                             std::optional<RdsDelay> delay,
-                                            const PiraCache& cache, TextCharset charset)
+                                            const PiraCache& cache, TextCharset charset,
+                                            bool rtPlus, const std::optional<RtPlusTags>& rtTags)
 {
     std::vector<PiraLine> lines;
 
@@ -34,6 +40,15 @@ std::vector<PiraLine> BuildPiraCommandLines(const wxString& ps, const wxString& 
 
     lines.push_back({MakeLine("DPS1=" + ToCommandText(ps, charset)), {}, {}});
     lines.push_back({MakeLine("RT1=" + ToCommandText(rt, charset)), {}, {}});
+
+    if (rtPlus && rtTags)
+    {
+        if (cache.lastRtPlusRunningSent != 1)
+            lines.push_back(MakeRunningLine(1));
+        lines.push_back({MakeLine(FormatRtPlusCommand(*rtTags)), {}, {}});
+    }
+    else if (rtPlus && cache.lastRtPlusRunningSent != 0)
+        lines.push_back(MakeRunningLine(0));
     return lines;
 }
 
@@ -43,4 +58,6 @@ void RecordSent(const PiraLine& line, PiraCache& cache)
         cache.lastDelaySent = *line.recordsDelay;
     if (line.recordsSplit)
         cache.lastSplitSent = *line.recordsSplit;
+    if (line.recordsRtPlusRunning)
+        cache.lastRtPlusRunningSent = *line.recordsRtPlusRunning;
 }

@@ -8,13 +8,15 @@
 
 #include "encoder/RdsCharset.h"
 #include "encoder/RdsDelay.h"
+#include "encoder/RtPlusTags.h"
 
-// What the encoder was last told, for the whole run: LABPER= and DPS1MOD= go out only when
-// their value changes. -1 before the first line of its kind went out.
+// What the encoder was last told, for the whole run: LABPER=, DPS1MOD= and RTPRUN= go out only
+// when their value changes. -1 before the first line of its kind went out.
 struct PiraCache
 {
     int lastDelaySent = -1;
-    int lastSplitSent = -1;  // 1 split, 0 scroll
+    int lastSplitSent = -1;          // 1 split, 0 scroll
+    int lastRtPlusRunningSent = -1;  // 1 an item running, 0 none
 };
 
 // One command line and what the cache records once the line has really been written.
@@ -23,16 +25,23 @@ struct PiraLine
     std::string bytes;                // ends in a carriage return
     std::optional<int> recordsDelay;  // a LABPER= line: the delay it carries
     std::optional<int> recordsSplit;  // a DPS1MOD= line: the mode it carries
+    std::optional<int> recordsRtPlusRunning = std::nullopt;  // an RTPRUN= line: its state
 };
 
 // The command lines of one PIRA send, in order. "LABPER=" and "DPS1MOD=" come only when their
 // value differs from the cache; no delay selected sends LABPER=0. The texts go out in the
 // character set given; line breaks inside them (after conversion) become spaces. The cache is
 // only read here: RecordSent updates it after each written line.
+// With RadioText Plus on, an RT with tags (a fed title's artist and title) is followed by
+// "RTPRUN=1" when an item is not known to be running, then by its "RTP=" line; an RT without
+// tags (typed, or the static text) by "RTPRUN=0" when the encoder may still run the last
+// song's items. With it off, the tags are ignored and the lines are as they always were.
 std::vector<PiraLine> BuildPiraCommandLines(const wxString& ps, const wxString& rt, bool split,
                                             std::optional<RdsDelay> delay,
                                             const PiraCache& cache,
-                                            TextCharset charset = TextCharset::Latin1);
+                                            TextCharset charset = TextCharset::Latin1,
+                                            bool rtPlus = false,
+                                            const std::optional<RtPlusTags>& rtTags = std::nullopt);
 
 // Notes a line that reached the encoder, so that the next send leaves it out while unchanged.
 void RecordSent(const PiraLine& line, PiraCache& cache);

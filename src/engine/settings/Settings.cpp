@@ -1,5 +1,6 @@
 #include "settings/Settings.h"
 
+#include <algorithm>
 #include <string>
 
 #include <wx/app.h>
@@ -53,7 +54,68 @@ bool WriteText(wxConfigBase& config, const char* key, const wxString& text)
     return config.Write(key, config.IsExpandingEnvVars() ? ProtectFromExpansion(text) : text);
 }
 
-// An unknown character set name keeps the default.
+// Reads texts as written, without expanding environment references, while it lives.
+class LiteralReads
+{
+public:
+    explicit LiteralReads(wxConfigBase& config)
+        : m_config(config), m_wasExpanding(config.IsExpandingEnvVars())
+    {
+        m_config.SetExpandEnvVars(false);
+    }
+    ~LiteralReads() { m_config.SetExpandEnvVars(m_wasExpanding); }
+    LiteralReads(const LiteralReads&) = delete;
+    LiteralReads& operator=(const LiteralReads&) = delete;
+
+private:
+    wxConfigBase& m_config;
+    bool m_wasExpanding;
+};
+
+bool IsDigit(wxUniChar c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// "feedskip" first, then "feedskipN" by the number N; other names are not skip keys.
+std::vector<FeedSkipExpression> ReadFeedSkip(wxConfigBase& config)
+{
+    const wxString stem = "feedskip";
+    std::vector<wxString> keys;
+    wxString name;
+    long cookie = 0;
+    for (bool more = config.GetFirstEntry(name, cookie); more;
+         more = config.GetNextEntry(name, cookie))
+    {
+        wxString number;
+        if (name.StartsWith(stem, &number) && std::all_of(number.begin(), number.end(), IsDigit))
+            keys.push_back(name);
+    }
+    // Numbers of any length in their order: a shorter digit string is a smaller number.
+    std::sort(keys.begin(), keys.end(), [](const wxString& a, const wxString& b) {
+        return a.length() != b.length() ? a.length() < b.length() : a < b;
+    });
+
+    std::vector<FeedSkipExpression> skip;
+    for (const wxString& key : keys)
+        skip.push_back({key, config.Read(key, wxString())});
+    return skip;
+}
+
+void ReadFeedFormat(wxConfigBase& config, FeedFormat& feed)
+{
+    LiteralReads literal(config);
+    ReadKey(config, "titlesplit", feed.titleSplit);
+    wxString order;
+    if (config.Read("titleorder", &order))
+        feed.titleOrder = TitleOrderFromName(order).value_or(feed.titleOrder);
+    ReadKey(config, "feedformat", feed.format);
+    ReadKey(config, "feedformatnoartist", feed.formatNoArtist);
+    feed.skip = ReadFeedSkip(config);
+    ReadKey(config, "rtplus", feed.rtPlus);
+}
+
+// An unknown character set name or title order keeps the default.
 void ReadStartOptions(wxConfigBase& config, Settings& settings)
 {
     wxString charset;
@@ -61,6 +123,7 @@ void ReadStartOptions(wxConfigBase& config, Settings& settings)
         settings.charset = CharsetFromName(charset).value_or(settings.charset);
     ReadKey(config, "nowplaying", settings.nowPlaying);
     ReadKey(config, "unattended", settings.unattended);
+    ReadFeedFormat(config, settings.feedFormat);
 }
 }
 

@@ -8,6 +8,7 @@
 #include "encoder/EncoderProtocol.h"
 #include "encoder/RdsCharset.h"
 #include "encoder/RdsDelay.h"
+#include "feed/FeedFormat.h"
 
 // Every key the program stores at the root of Telvio.conf, with its value on a first start.
 // The stored numbers keep their meaning: "delay" is the position in the delay choice (0 is one
@@ -27,17 +28,22 @@ struct Settings
     TextCharset charset = TextCharset::Latin1;  // "charset": "latin1" or "rds"
     wxString nowPlaying;  // "nowplaying": the now-playing file; empty: the host's CurrentSong.txt
     bool unattended = false;  // "unattended": monitor send failures logged and retried, no box
+    FeedFormat feedFormat;    // "titlesplit", "titleorder", "feedformat", "feedformatnoartist",
+                              // "feedskip", "feedskip1", ..., "rtplus"
 };
 
 // Reads every key; a missing or unreadable key keeps its default. Strings come back with
-// environment references expanded.
+// environment references expanded, except the feed format's, which are read as written: "$"
+// anchors a regular expression and "%" marks a format's placeholder. The "feedskip" keys come
+// in the order "feedskip", then "feedskipN" by N.
 Settings ReadSettings(wxConfigBase& config);
 
 // Writes the nine keys of the window's entries into the store, in memory; FlushSettings puts
 // them on disk. "lang" is left alone: only the Language menu changes it (WriteLanguage), and so
-// are "charset", "nowplaying" and "unattended", which only the file sets: the store keeps them
-// as it read them, and keeps them absent when absent. Texts are stored so that they read back
-// exactly, "$" and "%" included. False when the store refused a key.
+// are "charset", "nowplaying", "unattended" and the feed format's keys, which only the file
+// sets: the store keeps them as it read them, and keeps them absent when absent. Texts are
+// stored so that they read back exactly, "$" and "%" included. False when the store refused a
+// key.
 bool WriteSettings(wxConfigBase& config, const Settings& settings);
 
 // Stores "lang" in memory; false when the store refused it.

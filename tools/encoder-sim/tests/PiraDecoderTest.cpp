@@ -61,6 +61,33 @@ std::vector<PiraCase> PiraCases()
           "  state: PS (none), PS mode not set, label period not set, RT \"a\\x09b\\x00c\""}},
         {"LineWithoutCrBeforeThePause", "DPS1=HEL", true,
          {"incomplete PIRA line, the line went quiet before its CR: \"DPS1=HEL\""}},
+        {"RtPlusItemsListedFromTheRt", "RT1=Artist - Title\rRTPRUN=1\rRTP=4,0,5,1,9,4\r", false,
+         {"PIRA RT1=\"Artist - Title\": RadioText",
+          "  state: PS (none), PS mode not set, label period not set, RT \"Artist - Title\"",
+          "PIRA RTPRUN=1: RadioText Plus item running", "  no item tagged",
+          "  state: PS (none), PS mode not set, label period not set, RT \"Artist - Title\"",
+          "PIRA RTP=4,0,5,1,9,4: RadioText Plus tags", "  Artist: \"Artist\"", "  Title: \"Title\"",
+          "  state: PS (none), PS mode not set, label period not set, RT \"Artist - Title\""}},
+        {"RtPlusStoppedListsNoItem", "RTP=1,0,1,0,0,0\rRTPRUN=0\r", false,
+         {"PIRA RTP=1,0,1,0,0,0: RadioText Plus tags", "  Title: \"\" (the tag reaches past the RT)",
+          "  state: PS (none), PS mode not set, label period not set, RT (none)",
+          "PIRA RTPRUN=0: RadioText Plus item stopped", "  no item running",
+          "  state: PS (none), PS mode not set, label period not set, RT (none)"}},
+        {"RtPlusItemsThroughTheRdsTableWithinTheFirst64", "RT1=Canci\x86n (\x8A" "and\x88)\rRTP=1,0,6,4,9,4\r",
+         false,
+         {"PIRA RT1=\"Canción (Ñandú)\" (RDS character table): RadioText",
+          "  state: PS (none), PS mode not set, label period not set, RT \"Canción (Ñandú)\" (RDS character table)",
+          "PIRA RTP=1,0,6,4,9,4: RadioText Plus tags", "  Title: \"Canción\" (RDS character table)",
+          "  Artist: \"Ñandú\" (RDS character table)",
+          "  state: PS (none), PS mode not set, label period not set, RT \"Canción (Ñandú)\" (RDS character table)"}},
+        {"RtPlusMalformed", "RTP=1,2,3\rRTP=1,0,63,4,0,32\rRTP=1,,3,0,0,0\rRTPRUN=2\r", false,
+         {"malformed PIRA command: RTP=1,2,3 (RT+ tags are six numbers: type,start,length marker for each of "
+          "two tags)",
+          "malformed PIRA command: RTP=1,0,63,4,0,32 (an RT+ field is too large: 63 at most, 31 for the second "
+          "length marker)",
+          "malformed PIRA command: RTP=1,,3,0,0,0 (RT+ tags are six numbers: type,start,length marker for each of "
+          "two tags)",
+          "malformed PIRA command: RTPRUN=2 (RT+ running is 0 or 1)"}},
         {"OverlongLineSkippedToNextCr", "DPS1=" + std::string(2000, 'x') + "\rRT1=ok\r", false,
          {"PIRA line too long (over 1024 bytes, starting \"DPS1=xxxxxxxxxxx\"); skipping to the next CR",
           "PIRA RT1=\"ok\": RadioText", "  state: PS (none), PS mode not set, label period not set, RT \"ok\""}},
@@ -95,6 +122,16 @@ TEST(PiraState, SurvivesQuietGapsBetweenLines)
     const auto lines = decoder.Feed(rt.data(), rt.size());
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), "  state: PS \"A\", split word by word, label period 9, RT \"B\"");
+}
+
+// A receiver lists only what it shows: the first 64 characters of the RT.
+TEST(PiraState, RtPlusItemsEndAtTheRtsFirst64Characters)
+{
+    StreamDecoder decoder;
+    const std::string stream = "RT1=" + std::string(60, '.') + "Title and more\rRTP=1,60,9,0,0,0\r";
+    const auto lines = decoder.Feed(stream.data(), stream.size());
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "  Title: \"Titl\" (the tag reaches past the RT)");
 }
 
 TEST(PiraState, EndlessLineIsCappedAndReportedOnce)
