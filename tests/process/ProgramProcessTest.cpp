@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,10 @@ protected:
         return m_child.Start(command,
                              EnvironmentWith({"HOME=" + m_home.string(),
                                               "XDG_CONFIG_HOME=" + (m_home / ".config").string(),
-                                              "XDG_CONFIG_DIRS=" + (m_home / "xdg").string()}));
+                                              "XDG_CONFIG_DIRS=" + (m_home / "xdg").string(),
+                                              // A desktop's character set: the toolkit then
+                                              // looks in Lang/{lang}.UTF-8 first.
+                                              "LANG=C.UTF-8"}));
     }
 
     fs::path m_program;
@@ -67,18 +71,37 @@ protected:
     ChildProgram m_child;
 };
 
-// The toolkit's parser recurses once per level of a plural-forms expression: a pack with one
-// nested 100,000 deep overflowed the stack at every start. The copied program finds the pack
-// beside itself, and must start untranslated instead.
-TEST_F(ProgramProcessTest, HostileLanguagePackStartsTheProgramUntranslated)
+// A pack the toolkit's catalog loader would crash on, placed beside a copy of the program with
+// the build's own good catalogs: the program must refuse it and start untranslated.
+struct HostilePack
+{
+    const char* name;
+    const char* folder;  // under Lang/, where the hostile messages.mo goes
+    std::string messages;
+};
+
+void PrintTo(const HostilePack& pack, std::ostream* out)
+{
+    *out << pack.name;
+}
+
+class HostilePackTest : public ProgramProcessTest, public testing::WithParamInterface<HostilePack>
+{
+};
+
+TEST_P(HostilePackTest, StartsTheProgramUntranslated)
 {
     InstallHost();
     const fs::path folder = m_home / "program";
+    const fs::path built = fs::path(TestBuildDir()) / "Lang/es";
     fs::create_directories(folder / "Lang/es");
+    fs::create_directories(folder / "Lang" / GetParam().folder);
     fs::copy_file(m_program, folder / "telvio");
-    fs::copy_file(fs::path(TestBuildDir()) / "Lang/es/wxstd.mo", folder / "Lang/es/wxstd.mo");
-    std::ofstream(folder / "Lang/es/messages.mo", std::ios::binary)
-        << BuildCatalog(CatalogHeader(NestedPluralForms(100000)));
+    fs::copy_file(built / "wxstd.mo", folder / "Lang/es/wxstd.mo");
+    fs::copy_file(built / "messages.mo", folder / "Lang/es/messages.mo");
+    std::ofstream(folder / "Lang" / GetParam().folder / "messages.mo",
+                  std::ios::binary | std::ios::trunc)
+        << GetParam().messages;
     std::ofstream(m_home / ".config/Telvio.conf") << "lang=" << long{wxLANGUAGE_SPANISH} << "\n";
 
     ASSERT_TRUE(Start(folder / "telvio", {"--report-startup"})) << "cannot start the copy";
@@ -93,6 +116,28 @@ TEST_F(ProgramProcessTest, HostileLanguagePackStartsTheProgramUntranslated)
     EXPECT_EQ(report[2], "language menu: Spanish (checked), English");
     EXPECT_EQ(m_child.ExitStatus(0ms), -1) << "the program ended after its report";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Packs, HostilePackTest,
+    testing::Values(
+        // The toolkit's parser recurses once per level of a plural-forms expression: one
+        // nested 100,000 deep overflowed the stack at every start.
+        HostilePack{"DeeplyNestedPluralForms", "es",
+                    BuildCatalog(CatalogHeader(NestedPluralForms(100000)))},
+        // The toolkit takes entry 0 as the header when its original starts with NUL; the check
+        // looked for an empty original only and let the same expression through.
+        HostilePack{"HeaderIdOfOneNul", "es",
+                    BuildCatalogOf({{std::string(1, '\0'), CatalogHeader(NestedPluralForms(100000))},
+                                    {"Save", "Guardar"}})},
+        // The toolkit reads the header's translation at the table's offset, unchecked.
+        HostilePack{"TranslationTableFarOutside", "es",
+                    WithWord(BuildCatalogOf({{std::string(1, '\0'), CatalogHeader("nplurals=1;")},
+                                             {"Save", "Guardar"}}),
+                             kCatalogTranslationsWord, 0x8000002c)},
+        // The toolkit tries {lang}.{charset} before {lang}; the check looked at neither.
+        HostilePack{"CharsetFolder", "es.UTF-8",
+                    BuildCatalog(CatalogHeader(NestedPluralForms(100000)))}),
+    [](const testing::TestParamInfo<HostilePack>& info) { return std::string(info.param.name); });
 
 // wxGTK's native box leaves the toolkit's default caption "Message" off its title; the box
 // must carry it as the window's title, which is also its name for assistive technology.
