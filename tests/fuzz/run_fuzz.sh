@@ -19,7 +19,8 @@ done
 echo "seeds: $(ls "$work/corpus" | tr '\n' ' ')"
 
 status=0
-TMPDIR=$work "$fuzzer" -max_total_time="$seconds" -max_len=16384 -timeout=10 \
+suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-suppressions.txt
+TMPDIR=$work LSAN_OPTIONS="suppressions=$suppressions" "$fuzzer" -max_total_time="$seconds" -max_len=16384 -timeout=10 \
   -print_final_stats=1 -artifact_prefix="$work/artifacts/" "$work/corpus" || status=$?
 if [ "$status" -ne 0 ]; then
   mkdir -p "$artifacts"
