@@ -20,6 +20,9 @@ test=(
   python3-pyatspi at-spi2-core dbus-daemon
   libx11-dev  # the start-up benchmark watches the X server for the window
   valgrind  # the soak (bench/soak.sh) looks for leaks under it
+  # The catalog fuzz test: clang's libFuzzer and sanitizer runtimes are a separate package,
+  # only recommended by clang, so --no-install-recommends leaves them out.
+  clang libclang-rt-14-dev
 )
 
 case $set_name in

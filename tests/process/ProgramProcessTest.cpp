@@ -3,11 +3,13 @@
 // the language the system's environment chooses, the title the window system gives the box
 // shown when the host program is missing, a second start, and F1 on a help book that would
 // crash the toolkit's help viewer.
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,6 +68,12 @@ protected:
         std::vector<std::string> changes{"HOME=" + m_home.string(),
                                          "XDG_CONFIG_HOME=" + (m_home / ".config").string(),
                                          "XDG_CONFIG_DIRS=" + (m_home / "xdg").string()};
+        // A desktop's character set, unless the test names its own: the toolkit then looks in
+        // Lang/{lang}.UTF-8 first.
+        const bool namesLang = std::any_of(environment.begin(), environment.end(),
+                                           [](const std::string& e) { return e.rfind("LANG=", 0) == 0; });
+        if (!namesLang)
+            changes.push_back("LANG=C.UTF-8");
         changes.insert(changes.end(), environment.begin(), environment.end());
         return m_child.Start(command, EnvironmentWith(changes));
     }
@@ -75,18 +83,37 @@ protected:
     ChildProgram m_child;
 };
 
-// The toolkit's parser recurses once per level of a plural-forms expression: a pack with one
-// nested 100,000 deep overflowed the stack at every start. The copied program finds the pack
-// beside itself, and must start untranslated instead.
-TEST_F(ProgramProcessTest, HostileLanguagePackStartsTheProgramUntranslated)
+// A pack the toolkit's catalog loader would crash on, placed beside a copy of the program with
+// the build's own good catalogs: the program must refuse it and start untranslated.
+struct HostilePack
+{
+    const char* name;
+    const char* folder;  // under Lang/, where the hostile messages.mo goes
+    std::string messages;
+};
+
+void PrintTo(const HostilePack& pack, std::ostream* out)
+{
+    *out << pack.name;
+}
+
+class HostilePackTest : public ProgramProcessTest, public testing::WithParamInterface<HostilePack>
+{
+};
+
+TEST_P(HostilePackTest, StartsTheProgramUntranslated)
 {
     InstallHost();
     const fs::path folder = m_home / "program";
+    const fs::path built = fs::path(TestBuildDir()) / "Lang/es";
     fs::create_directories(folder / "Lang/es");
+    fs::create_directories(folder / "Lang" / GetParam().folder);
     fs::copy_file(m_program, folder / "telvio");
-    fs::copy_file(fs::path(TestBuildDir()) / "Lang/es/wxstd.mo", folder / "Lang/es/wxstd.mo");
-    std::ofstream(folder / "Lang/es/messages.mo", std::ios::binary)
-        << BuildCatalog(CatalogHeader(NestedPluralForms(100000)));
+    fs::copy_file(built / "wxstd.mo", folder / "Lang/es/wxstd.mo");
+    fs::copy_file(built / "messages.mo", folder / "Lang/es/messages.mo");
+    std::ofstream(folder / "Lang" / GetParam().folder / "messages.mo",
+                  std::ios::binary | std::ios::trunc)
+        << GetParam().messages;
     std::ofstream(m_home / ".config/Telvio.conf") << "lang=" << long{wxLANGUAGE_SPANISH} << "\n";
 
     ASSERT_TRUE(Start(folder / "telvio", {"--report-startup"})) << "cannot start the copy";
@@ -101,6 +128,28 @@ TEST_F(ProgramProcessTest, HostileLanguagePackStartsTheProgramUntranslated)
     EXPECT_EQ(report[2], "language menu: Spanish (checked), English");
     EXPECT_EQ(m_child.ExitStatus(0ms), -1) << "the program ended after its report";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Packs, HostilePackTest,
+    testing::Values(
+        // The toolkit's parser recurses once per level of a plural-forms expression: one
+        // nested 100,000 deep overflowed the stack at every start.
+        HostilePack{"DeeplyNestedPluralForms", "es",
+                    BuildCatalog(CatalogHeader(NestedPluralForms(100000)))},
+        // The toolkit takes entry 0 as the header when its original starts with NUL; the check
+        // looked for an empty original only and let the same expression through.
+        HostilePack{"HeaderIdOfOneNul", "es",
+                    BuildCatalogOf({{std::string(1, '\0'), CatalogHeader(NestedPluralForms(100000))},
+                                    {"Save", "Guardar"}})},
+        // The toolkit reads the header's translation at the table's offset, unchecked.
+        HostilePack{"TranslationTableFarOutside", "es",
+                    WithWord(BuildCatalogOf({{std::string(1, '\0'), CatalogHeader("nplurals=1;")},
+                                             {"Save", "Guardar"}}),
+                             kCatalogTranslationsWord, 0x8000002c)},
+        // The toolkit tries {lang}.{charset} before {lang}; the check looked at neither.
+        HostilePack{"CharsetFolder", "es.UTF-8",
+                    BuildCatalog(CatalogHeader(NestedPluralForms(100000)))}),
+    [](const testing::TestParamInfo<HostilePack>& info) { return std::string(info.param.name); });
 
 // Without a stored choice, the system's language is taken up when a pack is installed for it.
 TEST_F(ProgramProcessTest, StartsInTheSystemsLanguageWithoutAStoredChoice)

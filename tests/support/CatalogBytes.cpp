@@ -1,8 +1,6 @@
 #include "support/CatalogBytes.h"
 
-#include <cstdint>
-#include <utility>
-#include <vector>
+#include <cstring>
 
 namespace
 {
@@ -12,16 +10,14 @@ void PutWord(std::string& out, uint32_t value)
 }
 }
 
-std::string BuildCatalog(const std::string& header)
+std::string BuildCatalogOf(const std::vector<CatalogEntry>& entries)
 {
-    const std::vector<std::pair<std::string, std::string>> entries = {{"", header},
-                                                                      {"Save", "Guardar"}};
     const uint32_t count = static_cast<uint32_t>(entries.size());
     const uint32_t originals = 28, translations = originals + 8 * count;
-    uint32_t text = translations + 8 * count;
+    const uint32_t text = translations + 8 * count;
     std::string tables, strings;
     for (int pass = 0; pass < 2; ++pass)
-        for (const auto& entry : entries)
+        for (const CatalogEntry& entry : entries)
         {
             const std::string& s = pass == 0 ? entry.first : entry.second;
             PutWord(tables, static_cast<uint32_t>(s.size()));
@@ -33,6 +29,17 @@ std::string BuildCatalog(const std::string& header)
     for (const uint32_t word : {0x950412deu, 0u, count, originals, translations, 0u, 0u})
         PutWord(out, word);
     return out + tables + strings;
+}
+
+std::string BuildCatalog(const std::string& header)
+{
+    return BuildCatalogOf({{"", header}, {"Save", "Guardar"}});
+}
+
+std::string WithWord(std::string catalog, size_t offset, uint32_t value)
+{
+    std::memcpy(&catalog[offset], &value, 4);
+    return catalog;
 }
 
 std::string CatalogHeader(const std::string& pluralForms)

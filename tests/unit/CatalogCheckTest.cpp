@@ -1,12 +1,11 @@
-// Catalogs are checked before the toolkit parses them: a hostile plural-forms expression or a
-// huge or malformed file must be refused, a normal catalog accepted.
+// Catalogs are checked before the toolkit parses them: its loader trusts every offset, length
+// and plural-forms expression in the file, so anything it could not read safely must be refused
+// and a normal catalog accepted.
 #include <filesystem>
 #include <fstream>
 #include <ostream>
 #include <string>
 #include <utility>
-
-#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -41,7 +40,7 @@ protected:
     {
         const std::string path = m_root + "/" + relative;
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        std::ofstream(path, std::ios::binary) << bytes;
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
         return path;
     }
 
@@ -63,35 +62,89 @@ std::string Swapped(std::string bytes)
     return bytes;
 }
 
+std::string WithPluralForms(const std::string& pluralForms)
+{
+    return BuildCatalog(CatalogHeader(pluralForms));
+}
+
+const std::string s_spanish = WithPluralForms("nplurals=2; plural=(n != 1);");
+// The header is the first entry whose original starts with NUL, not only the empty one.
+const std::string s_oneNulHeaderId = std::string(1, '\0');
+// Offsets of the second original's length and offset words.
+constexpr size_t kSecondOriginal = 28 + 8;
+
 INSTANTIATE_TEST_SUITE_P(
     Catalogs, CatalogCheckTest,
     ::testing::Values(
-        CatalogCase{"Spanish", BuildCatalog(CatalogHeader("nplurals=2; plural=(n != 1);")),
-                    true},
-        CatalogCase{"OtherByteOrder",
-                    Swapped(BuildCatalog(CatalogHeader(NestedPluralForms(3)))), true},
+        CatalogCase{"Spanish", s_spanish, true},
+        CatalogCase{"OtherByteOrder", Swapped(WithPluralForms(NestedPluralForms(3))), true},
         CatalogCase{"NoPluralForms", BuildCatalog("Content-Type: text/plain\n"), true},
-        CatalogCase{"TenLevels", BuildCatalog(CatalogHeader(NestedPluralForms(10))), true},
-        CatalogCase{"ElevenLevels", BuildCatalog(CatalogHeader(NestedPluralForms(11))), false},
-        CatalogCase{"DeeplyNested", BuildCatalog(CatalogHeader(NestedPluralForms(100000))),
+        CatalogCase{"Arabic",
+                    WithPluralForms("nplurals=6; plural=n==0 ? 0 : n==1 ? 1 : n==2 ? 2 : "
+                                    "n%100>=3 && n%100<=10 ? 3 : n%100>=11 ? 4 : 5;"),
+                    true},
+        CatalogCase{"SixteenLevels", WithPluralForms(NestedPluralForms(16)), true},
+        CatalogCase{"SeventeenLevels", WithPluralForms(NestedPluralForms(17)), false},
+        CatalogCase{"DeeplyNested", WithPluralForms(NestedPluralForms(100000)), false},
+        CatalogCase{"NestedInOtherByteOrder", Swapped(WithPluralForms(NestedPluralForms(50))),
                     false},
-        CatalogCase{"NestedInOtherByteOrder",
-                    Swapped(BuildCatalog(CatalogHeader(NestedPluralForms(50)))), false},
+        // The parser recurses on chained ||, && and ?: just as on parentheses.
+        CatalogCase{"LongOperatorChain",
+                    WithPluralForms("nplurals=2; plural=n==1" + [] {
+                        std::string chain;
+                        for (int i = 0; i < 17; ++i)
+                            chain += "||n==1";
+                        return chain;
+                    }() + ";"),
+                    false},
         CatalogCase{"LongExpression",
-                    BuildCatalog(CatalogHeader("nplurals=2; plural=n" + std::string(300, ' ') +
-                                               ";")),
+                    WithPluralForms("nplurals=2; plural=n" + std::string(300, ' ') + ";"), false},
+        // 2147483648 and 4294967295 wrap to INT_MIN and -1 in the parser: the remainder traps.
+        CatalogCase{"OverlongNumber", WithPluralForms("nplurals=2; plural=2147483648 % 4294967295;"),
                     false},
+        // The loader only parses a Plural-Forms line that ends, within the header's C string.
+        CatalogCase{"PluralFormsWithoutLineEnd",
+                    BuildCatalog("Plural-Forms: " + NestedPluralForms(1000)), true},
+        CatalogCase{"PluralFormsAfterNul",
+                    BuildCatalog(std::string("Content-Type: text/plain\n", 26) +
+                                 CatalogHeader(NestedPluralForms(1000))),
+                    true},
+        // Fault: the header's original was one NUL byte, not empty; the check looked for an
+        // empty one, found no header and passed a plural-forms expression nested 100,000 deep.
+        CatalogCase{"HeaderIdOfOneNul",
+                    BuildCatalogOf({{s_oneNulHeaderId, CatalogHeader(NestedPluralForms(100000))},
+                                    {"Save", "Guardar"}}),
+                    false},
+        // Fault: a translation table at 0x8000002c passed as long as no header was found;
+        // the loader reads the header's translation there.
+        CatalogCase{"TranslationTableFarOutside",
+                    WithWord(BuildCatalogOf({{s_oneNulHeaderId, CatalogHeader("nplurals=1;")},
+                                             {"Save", "Guardar"}}),
+                             kCatalogTranslationsWord, 0x8000002c),
+                    false},
+        CatalogCase{"OriginalTableOutside",
+                    WithWord(s_spanish, kCatalogOriginalsWord, 0xfffffff0), false},
+        CatalogCase{"CountBeyondTheTables", WithWord(s_spanish, kCatalogCountWord, 1000), false},
+        // The loader adds offset and length in 32 bits: 0xfffffff0 + 0x20 wraps to 0x10.
+        CatalogCase{"StringEndWrapsAround",
+                    WithWord(WithWord(s_spanish, kSecondOriginal, 0x20), kSecondOriginal + 4,
+                             0xfffffff0),
+                    false},
+        CatalogCase{"LastStringWithoutItsNul", s_spanish.substr(0, s_spanish.size() - 1), false},
+        CatalogCase{"NoHeader", BuildCatalogOf({{"Save", "Guardar"}}), false},
+        CatalogCase{"NoEntries", BuildCatalogOf({}) + std::string(8, '\0'), false},
         CatalogCase{"Huge",
                     BuildCatalog(CatalogHeader(NestedPluralForms(1)) + std::string(5 << 20, 'x')),
                     false},
         CatalogCase{"NotACatalog", std::string("hello, world, this is no catalog"), false},
         CatalogCase{"Empty", std::string(), false},
-        CatalogCase{"HeaderOutsideTheFile",
-                    BuildCatalog(CatalogHeader(NestedPluralForms(1))).substr(0, 80),
-                    false}),
+        CatalogCase{"OnlyTheHeaderWords", s_spanish.substr(0, 28), false},
+        CatalogCase{"HeaderOutsideTheFile", s_spanish.substr(0, 80), false}),
     [](const ::testing::TestParamInfo<CatalogCase>& info) { return std::string(info.param.name); });
 
-TEST_F(CatalogCheckTest, APackIsSafeOnlyWhenEachOfItsCatalogsIs)
+// Fault: the check looked in Lang/es and Lang/es_ES only, while the toolkit first tries the
+// folder with the system's character set (Lang/es_ES.UTF-8) and the bare language's.
+TEST_F(CatalogCheckTest, APackIsSafeOnlyWhenEachCatalogOfItsLanguageIs)
 {
     const std::string good = BuildCatalog(CatalogHeader("nplurals=2; plural=(n != 1);"));
     const std::string bad = BuildCatalog(CatalogHeader(NestedPluralForms(1000)));
@@ -103,12 +156,22 @@ TEST_F(CatalogCheckTest, APackIsSafeOnlyWhenEachOfItsCatalogsIs)
     EXPECT_TRUE(IsLanguagePackSafe(dir, "es"));
     EXPECT_TRUE(IsLanguagePackSafe(dir, "es_ES"));
 
-    Write("Lang/es/wxstd.mo", bad);
-    EXPECT_FALSE(IsLanguagePackSafe(dir, "es"));
-    EXPECT_FALSE(IsLanguagePackSafe(dir, "es_ES")) << "the toolkit falls back to es";
+    for (const char* folder : {"es", "es_ES", "es_ES.UTF-8", "es.UTF-8", "es_MX", "es@euro"})
+        for (const char* sub : {"/", "/LC_MESSAGES/"})
+            for (const char* file : {"messages.mo", "wxstd.mo", "wxstd-3.2.mo"})
+            {
+                const std::string relative = std::string("Lang/") + folder + sub + file;
+                const std::string path = Write(relative, bad);
+                EXPECT_FALSE(IsLanguagePackSafe(dir, "es")) << relative;
+                EXPECT_FALSE(IsLanguagePackSafe(dir, "es_ES")) << relative;
+                Write(relative, good);
+            }
+    EXPECT_TRUE(IsLanguagePackSafe(dir, "es"));
 
-    Write("Lang/es/wxstd.mo", good);
-    Write("Lang/es/LC_MESSAGES/messages.mo", bad);
-    EXPECT_FALSE(IsLanguagePackSafe(dir, "es"));
+    // Another language's folders are not this pack's, even when the name begins alike.
+    for (const char* folder : {"est", "eo", "ES"})
+        Write(std::string("Lang/") + folder + "/messages.mo", bad);
+    EXPECT_TRUE(IsLanguagePackSafe(dir, "es_ES"));
+    EXPECT_FALSE(IsLanguagePackSafe(dir, "eo"));
 }
 }
