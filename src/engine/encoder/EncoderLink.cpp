@@ -6,14 +6,27 @@
 
 bool EncoderLink::CanOpenPort() const
 {
+    return !CheckPort().IsProblem();
+}
+
+PortProblem EncoderLink::CheckPort() const
+{
     SerialPort port;
-    return port.Open(m_portName.utf8_string()) && port.IsTerminal();
+    if (!port.Open(m_portName.utf8_string()))
+        return port.GetProblem();
+    PortProblem problem = port.GetProblem();
+    if (!port.IsTerminal())
+        problem.kind = PortProblemKind::NotATerminal;
+    return problem;
 }
 
 SendOutcome EncoderLink::Send(const wxString& ps, const wxString& rt)
 {
     if (!m_protocol)
+    {
+        m_lastSendProblem = PortProblem();
         return SendOutcome::NothingToSend;
+    }
     switch (*m_protocol)
     {
     case EncoderProtocol::Pira:
@@ -28,6 +41,7 @@ SendOutcome EncoderLink::SendPcsElectronics(const wxString& ps, const wxString& 
 {
     const ProtocolTiming timing = GetProtocolTiming(EncoderProtocol::PcsElectronics);
     Transmission transmission(m_portName, timing.baudRate);
+    m_lastSendProblem = transmission.GetPortProblem();
     if (!transmission.IsGoing())
         return transmission.End();
 
@@ -46,6 +60,7 @@ SendOutcome EncoderLink::SendPira(const wxString& ps, const wxString& rt)
 {
     const ProtocolTiming timing = GetProtocolTiming(EncoderProtocol::Pira);
     Transmission transmission(m_portName, timing.baudRate);
+    m_lastSendProblem = transmission.GetPortProblem();
     if (!transmission.IsGoing())
         return transmission.End();
 

@@ -9,6 +9,7 @@
 #include "encoder/RdsCharset.h"
 #include "encoder/RdsDelay.h"
 #include "encoder/SendOutcome.h"
+#include "platform/PortProblem.h"
 
 // Everything between the operator's texts and the encoder: the port, the protocol, the PS
 // delay and mode, and PIRA's memory of what the encoder was last told. Each Send is one whole
@@ -27,6 +28,8 @@ public:
     // True when the port can be opened exclusively right now and is a terminal line: a plain
     // file or a folder would open, "connect", and then fail every send.
     bool CanOpenPort() const;
+    // The same check, saying why not: kind None when the port would do.
+    PortProblem CheckPort() const;
 
     // Sends the PS and the RT in the chosen protocol; NothingToSend when none is chosen.
     SendOutcome Send(const wxString& ps, const wxString& rt);
@@ -34,6 +37,10 @@ public:
     // One transmission in a given protocol, whatever protocol is chosen.
     SendOutcome SendPcsElectronics(const wxString& ps, const wxString& rt);
     SendOutcome SendPira(const wxString& ps, const wxString& rt);
+
+    // Why the last send's port would not open or take its settings; kind None when it did, or
+    // when that send opened nothing (NothingToSend).
+    const PortProblem& GetLastSendProblem() const { return m_lastSendProblem; }
 
     // Kept for the whole run, across connections and protocol changes.
     const PiraCache& GetPiraCache() const { return m_piraCache; }
@@ -45,4 +52,5 @@ private:
     bool m_split = true;
     TextCharset m_charset = TextCharset::Latin1;
     PiraCache m_piraCache;
+    PortProblem m_lastSendProblem;
 };
