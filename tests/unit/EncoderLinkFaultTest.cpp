@@ -1,4 +1,5 @@
 #include <chrono>
+#include <fstream>
 #include <ostream>
 #include <string>
 
@@ -12,7 +13,9 @@
 #include "platform/Pause.h"
 #include "platform/SerialPort.h"
 #include "support/PauseStubs.h"
+#include "support/PortProblemPrint.h"
 #include "support/PtyPair.h"
+#include "support/TempFolder.h"
 
 namespace
 {
@@ -25,7 +28,8 @@ constexpr auto kSendBound = std::chrono::seconds(6);
 enum class Fault
 {
     ReaderStopped,   // the encoder stops reading: the line's buffer is full before the send
-    XoffReceived,    // the encoder sent XOFF and the line honours it (IXON as found)
+    XoffBefore,      // a stray XOFF came before the send, on a line that honours it (IXON)
+    XoffDuring,      // the encoder sends XOFF after the first frame or line
     MasterClosed,    // the device vanishes after the first frame or line
 };
 
@@ -42,9 +46,13 @@ void PrintTo(const FaultCase& faultCase, std::ostream* os)
     *os << faultCase.name;
 }
 
-// The pause between frames, where the device is pulled in the MasterClosed cases: what the
-// first frame put on the line is kept, then the master goes away.
+void SendXoff(PtyPair& pty);
+
+// The pause between frames, where the device is pulled in the MasterClosed cases (what the
+// first frame put on the line is kept, then the master goes away) and the encoder says XOFF in
+// the XoffDuring cases.
 PtyPair* s_unplugAtFirstPause = nullptr;
+PtyPair* s_xoffAtFirstPause = nullptr;
 int s_pauses = 0;
 std::string s_beforeUnplug;
 
@@ -56,6 +64,8 @@ void CountingPause(unsigned long)
         s_beforeUnplug = s_unplugAtFirstPause->ReadAvailable(100);
         s_unplugAtFirstPause->CloseMaster();
     }
+    if (s_xoffAtFirstPause && s_pauses == 1)
+        SendXoff(*s_xoffAtFirstPause);
 }
 
 // Writes from a slave descriptor of the test's own until the pty takes no more. The kernel
@@ -80,7 +90,7 @@ void FillLineBuffer(PtyPair& pty)
     ASSERT_GT(total, 0u);
 }
 
-void StopOutputWithXoff(PtyPair& pty)
+void HonourXonXoff(PtyPair& pty)
 {
     termios line;
     ASSERT_EQ(tcgetattr(pty.SlaveFd(), &line), 0);
@@ -88,8 +98,30 @@ void StopOutputWithXoff(PtyPair& pty)
     line.c_cc[VSTOP] = 0x13;  // the pair starts with no stop and start characters at all
     line.c_cc[VSTART] = 0x11;
     ASSERT_EQ(tcsetattr(pty.SlaveFd(), TCSANOW, &line), 0);
+}
+
+void SendXoff(PtyPair& pty)
+{
     ASSERT_EQ(write(pty.MasterFd(), "\x13", 1), 1);
     usleep(200 * 1000);  // the line discipline takes the XOFF in on a work queue
+}
+
+void StopOutputWithXoff(PtyPair& pty)
+{
+    HonourXonXoff(pty);
+    if (!testing::Test::HasFatalFailure())
+        SendXoff(pty);
+}
+
+// What a send puts on a line that nothing disturbs, from a link as fresh as the one under test.
+std::string UndisturbedSend(EncoderProtocol protocol)
+{
+    PtyPair pty;
+    EncoderLink link;
+    link.SetPortName(pty.SlavePath());
+    link.SetProtocol(protocol);
+    link.Send("RADIO", "Song A by Someone");
+    return pty.ReadAvailable(200);
 }
 
 class EncoderLinkFaultTest : public ::testing::TestWithParam<FaultCase>
@@ -100,6 +132,7 @@ protected:
         ASSERT_TRUE(m_pty.IsOpen());
         s_pauses = 0;
         s_unplugAtFirstPause = nullptr;
+        s_xoffAtFirstPause = nullptr;
         s_beforeUnplug.clear();
         m_link.SetPortName(m_pty.SlavePath());
         m_link.SetProtocol(GetParam().protocol);
@@ -108,6 +141,7 @@ protected:
     void TearDown() override
     {
         s_unplugAtFirstPause = nullptr;
+        s_xoffAtFirstPause = nullptr;
     }
 
     PtyPair m_pty;
@@ -122,8 +156,12 @@ TEST_P(EncoderLinkFaultTest, SendEndsWithinTheBoundAndSaysWhy)
     case Fault::ReaderStopped:
         FillLineBuffer(m_pty);
         break;
-    case Fault::XoffReceived:
+    case Fault::XoffBefore:
         StopOutputWithXoff(m_pty);
+        break;
+    case Fault::XoffDuring:
+        HonourXonXoff(m_pty);
+        s_xoffAtFirstPause = &m_pty;
         break;
     case Fault::MasterClosed:
         s_unplugAtFirstPause = &m_pty;
@@ -147,6 +185,10 @@ TEST_P(EncoderLinkFaultTest, SendEndsWithinTheBoundAndSaysWhy)
         EXPECT_FALSE(s_beforeUnplug.empty()) << "the first frame never went out";
         return;
     }
+    // A stray XOFF before the send stopped the tty's output for good: every later send
+    // stalled with nothing sent until an XON came.
+    if (GetParam().fault == Fault::XoffBefore)
+        EXPECT_EQ(UndisturbedSend(GetParam().protocol), m_pty.ReadAvailable(200));
     // Nothing of the send is left holding the device: it opens again, and not exclusively.
     EXPECT_FALSE(m_pty.IsSlaveExclusive());
     SerialPort again;
@@ -158,8 +200,11 @@ const FaultCase kFaultCases[] = {
      SendOutcome::EncoderStalled},
     {"PiraReaderStopped", EncoderProtocol::Pira, Fault::ReaderStopped,
      SendOutcome::EncoderStalled},
-    {"PcsXoff", EncoderProtocol::PcsElectronics, Fault::XoffReceived, SendOutcome::EncoderStalled},
-    {"PiraXoff", EncoderProtocol::Pira, Fault::XoffReceived, SendOutcome::EncoderStalled},
+    {"PcsXoffBefore", EncoderProtocol::PcsElectronics, Fault::XoffBefore, SendOutcome::Sent},
+    {"PiraXoffBefore", EncoderProtocol::Pira, Fault::XoffBefore, SendOutcome::Sent},
+    {"PcsXoffDuring", EncoderProtocol::PcsElectronics, Fault::XoffDuring,
+     SendOutcome::EncoderStalled},
+    {"PiraXoffDuring", EncoderProtocol::Pira, Fault::XoffDuring, SendOutcome::EncoderStalled},
     {"PcsMasterClosed", EncoderProtocol::PcsElectronics, Fault::MasterClosed,
      SendOutcome::EncoderGone},
     {"PiraMasterClosed", EncoderProtocol::Pira, Fault::MasterClosed, SendOutcome::EncoderGone},
@@ -167,6 +212,78 @@ const FaultCase kFaultCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, EncoderLinkFaultTest, ::testing::ValuesIn(kFaultCases),
                          [](const ::testing::TestParamInfo<FaultCase>& info)
+                         { return std::string(info.param.name); });
+
+// ---- why the port would not do, for whoever words it ----
+
+enum class PortPath
+{
+    Terminal,   // a pty slave
+    Missing,    // a path in a temporary folder that names nothing
+    PlainFile,  // a file, which opens but is no line
+};
+
+struct PortProblemCase
+{
+    const char* name;
+    PortPath path;
+    SendOutcome outcome;
+    PortProblemKind kind;
+};
+
+void PrintTo(const PortProblemCase& problemCase, std::ostream* os)
+{
+    *os << problemCase.name;
+}
+
+class EncoderLinkPortProblemTest : public ::testing::TestWithParam<PortProblemCase>
+{
+};
+
+TEST_P(EncoderLinkPortProblemTest, SendAndCheckNameTheDeviceAndWhy)
+{
+    const ScopedPause quick(CountingPause);
+    PtyPair pty;
+    TempFolder folder;
+    ASSERT_TRUE(pty.IsOpen() && folder.IsOk());
+    std::string path = pty.SlavePath();
+    if (GetParam().path == PortPath::Missing)
+        path = folder / "ttyUSB9";
+    if (GetParam().path == PortPath::PlainFile)
+    {
+        path = folder / "port.txt";
+        std::ofstream(path) << "text";
+    }
+
+    EncoderLink link;
+    link.SetPortName(path);
+    for (EncoderProtocol protocol : {EncoderProtocol::PcsElectronics, EncoderProtocol::Pira})
+    {
+        link.SetProtocol(protocol);
+        EXPECT_EQ(GetParam().outcome, link.Send("RADIO", "Song A"));
+        EXPECT_EQ(GetParam().kind, link.GetLastSendProblem().kind);
+        EXPECT_EQ(path, link.GetLastSendProblem().device);
+    }
+    const PortProblem checked = link.CheckPort();
+    EXPECT_EQ(GetParam().kind, checked.kind);
+    EXPECT_EQ(path, checked.device);
+    EXPECT_EQ(GetParam().kind == PortProblemKind::None, link.CanOpenPort());
+
+    // A send that opens nothing leaves no problem behind from the one before.
+    link.SetProtocol(std::nullopt);
+    EXPECT_EQ(SendOutcome::NothingToSend, link.Send("RADIO", "Song A"));
+    EXPECT_FALSE(link.GetLastSendProblem().IsProblem());
+}
+
+const PortProblemCase kPortProblemCases[] = {
+    {"Terminal", PortPath::Terminal, SendOutcome::Sent, PortProblemKind::None},
+    {"Missing", PortPath::Missing, SendOutcome::CouldNotOpen, PortProblemKind::Missing},
+    {"PlainFile", PortPath::PlainFile, SendOutcome::CouldNotConfigure,
+     PortProblemKind::NotATerminal},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, EncoderLinkPortProblemTest, ::testing::ValuesIn(kPortProblemCases),
+                         [](const ::testing::TestParamInfo<PortProblemCase>& info)
                          { return std::string(info.param.name); });
 
 // A PIRA send cut after its LABPER= line: the encoder may have restarted meanwhile and lost its

@@ -1,10 +1,12 @@
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <ostream>
 #include <string>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 
 #include "platform/SerialPort.h"
 #include "platform/UucpLock.h"
+#include "support/PortProblemPrint.h"
 #include "support/PtyPair.h"
 #include "support/TempFolder.h"
 #include "support/WholeFile.h"
@@ -33,6 +36,42 @@ std::string HdbText(long pid)
     char text[16];
     std::snprintf(text, sizeof text, "%10ld\n", pid);
     return text;
+}
+
+// A process that lives until the object goes: the owner of a live lock.
+class SleepingChild
+{
+public:
+    SleepingChild() : m_pid(fork())
+    {
+        if (m_pid == 0)
+        {
+            pause();
+            _exit(0);
+        }
+    }
+    ~SleepingChild()
+    {
+        if (m_pid > 0)
+        {
+            kill(m_pid, SIGKILL);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    SleepingChild(const SleepingChild&) = delete;
+    SleepingChild& operator=(const SleepingChild&) = delete;
+
+    pid_t Pid() const { return m_pid; }
+
+private:
+    pid_t m_pid;
+};
+
+long SystemPidMax()
+{
+    long pidMax = 0;
+    std::ifstream("/proc/sys/kernel/pid_max") >> pidMax;
+    return pidMax;
 }
 
 // A pty whose slave only the port under test opens, and a lock folder of the test's own.
@@ -93,58 +132,140 @@ TEST_F(PortInUseTest, AnotherProcessHoldingThePortRefusesIt)
 
     SerialPort port;
     const bool openedWhileHeld = port.Open(m_pty.SlavePath());
+    const PortProblem problem = port.GetProblem();
     port.Close();
     kill(holder, SIGKILL);
     waitpid(holder, nullptr, 0);
 
     ASSERT_EQ('1', answer) << "the holder could not open the port";
     EXPECT_FALSE(openedWhileHeld);
+    EXPECT_EQ(PortProblemKind::HeldByAnotherProgram, problem.kind);
+    EXPECT_EQ(holder, problem.holderPid);
     EXPECT_TRUE(port.Open(m_pty.SlavePath())) << "refused after the holder went";
 }
 
-struct LockCase
+// Who a lock file's contents name, as the port should judge it.
+enum class Verdict
 {
-    const char* name;
-    bool ownerAlive;
-    bool opens;
+    Stale,        // taken over: the port opens and writes its own lock
+    LiveChild,    // refused, held by the live child
+    LiveInit,     // refused, held by process 1
+    BeingWritten, // refused, holder unknown: an empty lock just created
 };
 
-void PrintTo(const LockCase& lockCase, std::ostream* os)
+struct LockContentCase
+{
+    const char* name;
+    std::string (*contents)(pid_t live, pid_t dead);
+    int ageSeconds;  // how long ago the lock file was written
+    Verdict verdict;
+};
+
+void PrintTo(const LockContentCase& lockCase, std::ostream* os)
 {
     *os << lockCase.name;
 }
 
-class PortLockFileTest : public PortInUseTest, public ::testing::WithParamInterface<LockCase>
+std::string BinaryPid(pid_t pid)
+{
+    const int value = static_cast<int>(pid);
+    std::string bytes(sizeof value, '\0');
+    std::memcpy(&bytes[0], &value, sizeof value);
+    return bytes;
+}
+
+class PortLockFileTest : public PortInUseTest,
+                         public ::testing::WithParamInterface<LockContentCase>
 {
 };
 
 TEST_P(PortLockFileTest, LiveLockRefusesStaleLockIsTakenOver)
 {
-    const long owner = GetParam().ownerAlive ? static_cast<long>(getppid()) : GoneProcess();
-    WriteLock(HdbText(owner));
+    SleepingChild live;
+    ASSERT_GT(live.Pid(), 0);
+    const std::string contents = GetParam().contents(live.Pid(), GoneProcess());
+    WriteLock(contents);
+    if (GetParam().ageSeconds > 0)
+    {
+        timespec written[2];
+        clock_gettime(CLOCK_REALTIME, &written[0]);
+        written[0].tv_sec -= GetParam().ageSeconds;
+        written[1] = written[0];
+        ASSERT_EQ(0, utimensat(AT_FDCWD, m_lockFile.c_str(), written, 0));
+    }
 
     SerialPort port;
-    EXPECT_EQ(GetParam().opens, port.Open(m_pty.SlavePath()));
-    if (GetParam().opens)
+    const bool opened = port.Open(m_pty.SlavePath());
+    if (GetParam().verdict == Verdict::Stale)
     {
+        ASSERT_TRUE(opened) << "a stale lock was taken for a live one";
         EXPECT_EQ(HdbText(getpid()), ReadWholeFile(m_lockFile)) << "no lock of our own while open";
         port.Close();
         EXPECT_NE(0, access(m_lockFile.c_str(), F_OK)) << "our lock outlived the close";
+        return;
     }
-    else
-    {
-        EXPECT_EQ(HdbText(owner), ReadWholeFile(m_lockFile)) << "someone else's live lock was touched";
-    }
+    EXPECT_FALSE(opened) << "a live lock was taken over";
+    EXPECT_EQ(contents, ReadWholeFile(m_lockFile)) << "someone else's live lock was touched";
+    EXPECT_EQ(PortProblemKind::HeldByAnotherProgram, port.GetProblem().kind);
+    const pid_t holder = GetParam().verdict == Verdict::LiveChild ? live.Pid()
+                         : GetParam().verdict == Verdict::LiveInit ? 1
+                                                                   : 0;
+    EXPECT_EQ(holder, port.GetProblem().holderPid);
 }
 
-const LockCase kLockCases[] = {
-    {"LiveOwner", true, false},
-    {"StaleOwner", false, true},
+const LockContentCase kLockCases[] = {
+    {"HdbLive", [](pid_t live, pid_t) { return HdbText(live); }, 0, Verdict::LiveChild},
+    {"HdbDead", [](pid_t, pid_t dead) { return HdbText(dead); }, 0, Verdict::Stale},
+    {"UnpaddedLive", [](pid_t live, pid_t) { return std::to_string(live) + "\n"; }, 0,
+     Verdict::LiveChild},
+    // A writer that has not put its line feed yet.
+    {"NoLineFeedLive", [](pid_t live, pid_t) { return std::to_string(live); }, 0,
+     Verdict::LiveChild},
+    // Four bytes of text, an int's size: was read as a binary number, judged stale, deleted.
+    {"FourByteTextOfInit", [](pid_t, pid_t) { return std::string("  1\n"); }, 0,
+     Verdict::LiveInit},
+    {"BinaryLive", [](pid_t live, pid_t) { return BinaryPid(live); }, 0, Verdict::LiveChild},
+    {"BinaryDead", [](pid_t, pid_t dead) { return BinaryPid(dead); }, 0, Verdict::Stale},
+    // Overflowed to -1, which kill() takes as every process: alive for ever.
+    {"Overflow", [](pid_t, pid_t) { return std::string("99999999999999999999\n"); }, 0,
+     Verdict::Stale},
+    {"AbovePidMax", [](pid_t, pid_t) { return HdbText(SystemPidMax() + 1); }, 0,
+     Verdict::Stale},
+    {"Zero", [](pid_t, pid_t) { return HdbText(0); }, 0, Verdict::Stale},
+    {"Negative", [](pid_t, pid_t) { return std::string("-1\n"); }, 0, Verdict::Stale},
+    {"Garbage", [](pid_t, pid_t) { return std::string("locked by me\n"); }, 0, Verdict::Stale},
+    // Another program between creating its lock and writing its number: was taken at once.
+    {"EmptyJustWritten", [](pid_t, pid_t) { return std::string(); }, 0,
+     Verdict::BeingWritten},
+    {"EmptyLongAgo", [](pid_t, pid_t) { return std::string(); }, 60, Verdict::Stale},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, PortLockFileTest, ::testing::ValuesIn(kLockCases),
-                         [](const ::testing::TestParamInfo<LockCase>& info)
+                         [](const ::testing::TestParamInfo<LockContentCase>& info)
                          { return std::string(info.param.name); });
+
+// The lock was named after the path as typed, so a port opened through its by-id link missed
+// the lock another program had taken on the device node.
+TEST_F(PortInUseTest, LinkToTheDeviceUsesTheNodesLock)
+{
+    const std::string link = m_folder / "usb-Encoder_Serial-if00-port0";
+    ASSERT_EQ(0, symlink(m_pty.SlavePath().c_str(), link.c_str()));
+    {
+        SleepingChild live;
+        ASSERT_GT(live.Pid(), 0);
+        WriteLock(HdbText(live.Pid()));
+        SerialPort port;
+        EXPECT_FALSE(port.Open(link)) << "opened past a live lock on the node";
+        EXPECT_EQ(PortProblemKind::HeldByAnotherProgram, port.GetProblem().kind);
+        EXPECT_EQ(link, port.GetProblem().device);
+        EXPECT_EQ(m_pty.SlavePath(), port.GetProblem().deviceNode);
+    }
+    ASSERT_EQ(0, unlink(m_lockFile.c_str()));
+
+    SerialPort port;
+    ASSERT_TRUE(port.Open(link));
+    EXPECT_EQ(HdbText(getpid()), ReadWholeFile(m_lockFile)) << "our lock is not on the node";
+}
 
 TEST_F(PortInUseTest, UnwritableLockFolderIsNoRefusal)
 {

@@ -1,4 +1,5 @@
 #include "platform/SerialPort.h"
+#include "support/PortProblemPrint.h"
 #include "support/PtyPair.h"
 #include "support/TempFolder.h"
 #include "support/WholeFile.h"
@@ -15,8 +16,11 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <pthread.h>
+#include <pwd.h>
 #include <sys/file.h>
+#include <sys/prctl.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -276,6 +280,7 @@ void PrintTo(HoldBy how, std::ostream* os)
 // the way that kind of holder does.
 int HoldInChild(HoldBy how, const std::string& path, int ready, int release)
 {
+    prctl(PR_SET_NAME, "port-holder");
     SerialPort port;
     int fd = -1;
     bool held = false;
@@ -327,10 +332,12 @@ TEST_P(SerialPortHeldElsewhere, OpenFailsUntilTheHolderLetsGo)
     char answer = 0;
     const bool childReported = read(ready[0], &answer, 1) == 1;
     bool openedWhileHeld = false;
+    PortProblem problem;
     if (childReported && answer == '1')
     {
         SerialPort port;
         openedWhileHeld = port.Open(m_pty.SlavePath());
+        problem = port.GetProblem();
     }
     close(release[1]);
     close(ready[0]);
@@ -340,13 +347,83 @@ TEST_P(SerialPortHeldElsewhere, OpenFailsUntilTheHolderLetsGo)
     ASSERT_TRUE(childReported && answer == '1') << "the child could not take the port";
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_FALSE(openedWhileHeld);
+    EXPECT_EQ(PortProblemKind::HeldByAnotherProgram, problem.kind);
+    EXPECT_EQ(m_pty.SlavePath(), problem.device);
+    EXPECT_EQ(child, problem.holderPid);
+    EXPECT_EQ("port-holder", problem.holderName);
     SerialPort port;
     EXPECT_TRUE(port.Open(m_pty.SlavePath()));
+    EXPECT_FALSE(port.GetProblem().IsProblem());
 }
 
 INSTANTIATE_TEST_SUITE_P(Holders, SerialPortHeldElsewhere,
     testing::Values(HoldBy::SerialPortOpen, HoldBy::LockOnly, HoldBy::ExclusiveOnly),
     testing::PrintToStringParamName());
+
+// ---- a device this user may not open ----
+
+// What SerialPort::Open says in a child that runs as `nobody` with no supplementary groups.
+struct OpenedAsNobody
+{
+    bool dropped = false;  // the child could become nobody
+    PortProblemKind kind = PortProblemKind::None;
+    std::string device;
+};
+
+OpenedAsNobody OpenAsNobody(const std::string& path)
+{
+    OpenedAsNobody opened;
+    const passwd* nobody = getpwnam("nobody");
+    int result[2];
+    if (!nobody || pipe(result) != 0)
+        return opened;
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(result[0]);
+        std::string answer;
+        if (setgroups(0, nullptr) == 0 &&
+            setresgid(nobody->pw_gid, nobody->pw_gid, nobody->pw_gid) == 0 &&
+            setresuid(nobody->pw_uid, nobody->pw_uid, nobody->pw_uid) == 0)
+        {
+            SerialPort port;
+            port.Open(path);
+            answer = std::to_string(static_cast<int>(port.GetProblem().kind)) + " " +
+                     port.GetProblem().device;
+        }
+        const bool sent = write(result[1], answer.data(), answer.size()) ==
+                          static_cast<ssize_t>(answer.size());
+        _exit(sent ? 0 : 1);
+    }
+    close(result[1]);
+    std::string answer;
+    char buffer[512];
+    for (ssize_t got; (got = read(result[0], buffer, sizeof buffer)) > 0;)
+        answer.append(buffer, static_cast<std::size_t>(got));
+    close(result[0]);
+    waitpid(child, nullptr, 0);
+    const std::size_t space = answer.find(' ');
+    if (space == std::string::npos)
+        return opened;
+    opened.dropped = true;
+    opened.kind = static_cast<PortProblemKind>(std::atoi(answer.c_str()));
+    opened.device = answer.substr(space + 1);
+    return opened;
+}
+
+// A user outside the device's group (dialout) was told the same as for a missing device.
+TEST_F(SerialPortOnPty, DeviceThisUserMayNotOpenSaysPermissionDenied)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to hand the device to root and open it as nobody";
+    ASSERT_EQ(0, fchown(m_pty.SlaveFd(), 0, 0));
+    ASSERT_EQ(0, fchmod(m_pty.SlaveFd(), 0600));
+
+    const OpenedAsNobody opened = OpenAsNobody(m_pty.SlavePath());
+    ASSERT_TRUE(opened.dropped) << "the child could not become nobody";
+    EXPECT_EQ(PortProblemKind::PermissionDenied, opened.kind);
+    EXPECT_EQ(m_pty.SlavePath(), opened.device);
+}
 
 // ---- line settings, read back from the kernel ----
 
@@ -439,6 +516,8 @@ TEST_F(SerialPortOnOtherPaths, EmptyNameFails)
     SerialPort port;
     EXPECT_FALSE(port.Open(""));
     EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(PortProblemKind::Missing, port.GetProblem().kind);
+    EXPECT_EQ("", port.GetProblem().device);
     EXPECT_FALSE(port.ConfigureLine(2400));
 }
 
@@ -453,6 +532,10 @@ TEST_F(SerialPortOnOtherPaths, MissingDeviceFailsAndIsNotCreated)
         EXPECT_FALSE(port.Open(name));
         EXPECT_FALSE(port.IsOpen());
         EXPECT_FALSE(std::filesystem::exists(MapPortNameToDevice(name)));
+        EXPECT_EQ(PortProblemKind::Missing, port.GetProblem().kind);
+        EXPECT_EQ(MapPortNameToDevice(name), port.GetProblem().device);
+        EXPECT_EQ("", port.GetProblem().deviceNode);
+        EXPECT_EQ(ENOENT, port.GetProblem().systemError);
     }
 }
 
@@ -461,6 +544,7 @@ TEST_F(SerialPortOnOtherPaths, DirectoryFails)
     SerialPort port;
     EXPECT_FALSE(port.Open(m_dir.string()));
     EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(PortProblemKind::NotATerminal, port.GetProblem().kind);
 }
 
 TEST_F(SerialPortOnOtherPaths, RegularFileIsNeverConfiguredNorWritten)
@@ -476,6 +560,8 @@ TEST_F(SerialPortOnOtherPaths, RegularFileIsNeverConfiguredNorWritten)
     port.Close();
 
     EXPECT_EQ(content, ReadWholeFile(file));
+    EXPECT_EQ(PortProblemKind::NotATerminal, port.GetProblem().kind);
+    EXPECT_EQ(file.string(), port.GetProblem().device);
 }
 
 TEST_F(SerialPortOnOtherPaths, RegularFileHeldRefusesASecondOpener)
@@ -488,6 +574,8 @@ TEST_F(SerialPortOnOtherPaths, RegularFileHeldRefusesASecondOpener)
     SerialPort second;
     ASSERT_TRUE(first.Open(file.string()));
     EXPECT_FALSE(second.Open(file.string()));
+    EXPECT_EQ(PortProblemKind::HeldByAnotherProgram, second.GetProblem().kind);
+    EXPECT_EQ(getpid(), second.GetProblem().holderPid) << "the lock's holder is this process";
     first.Close();
     EXPECT_TRUE(second.Open(file.string()));
 }

@@ -15,15 +15,28 @@ void EncoderLink::Configure(const LinkSettings& settings)
 
 bool EncoderLink::CanOpenPort() const
 {
+    return !CheckPort().IsProblem();
+}
+
+PortProblem EncoderLink::CheckPort() const
+{
     SerialPort port;
-    return port.Open(m_portName.utf8_string()) && port.IsTerminal();
+    if (!port.Open(m_portName.utf8_string()))
+        return port.GetProblem();
+    PortProblem problem = port.GetProblem();
+    if (!port.IsTerminal())
+        problem.kind = PortProblemKind::NotATerminal;
+    return problem;
 }
 
 SendOutcome EncoderLink::Send(const wxString& ps, const wxString& rt,
                               const std::optional<RtPlusTags>& rtTags)
 {
     if (!m_protocol)
+    {
+        m_lastSendProblem = PortProblem();
         return SendOutcome::NothingToSend;
+    }
     switch (*m_protocol)
     {
     case EncoderProtocol::Pira:
@@ -38,6 +51,7 @@ SendOutcome EncoderLink::SendPcsElectronics(const wxString& ps, const wxString& 
 {
     const ProtocolTiming timing = GetProtocolTiming(EncoderProtocol::PcsElectronics);
     Transmission transmission(m_portName, timing.baudRate);
+    m_lastSendProblem = transmission.GetPortProblem();
     if (!transmission.IsGoing())
         return ForgetCacheAfterFailure(transmission.End());
 
@@ -57,6 +71,7 @@ SendOutcome EncoderLink::SendPira(const wxString& ps, const wxString& rt,
 {
     const ProtocolTiming timing = GetProtocolTiming(EncoderProtocol::Pira);
     Transmission transmission(m_portName, timing.baudRate);
+    m_lastSendProblem = transmission.GetPortProblem();
     if (!transmission.IsGoing())
         return ForgetCacheAfterFailure(transmission.End());
 

@@ -9,6 +9,7 @@
 #include "encoder/RdsCharset.h"
 #include "encoder/RdsDelay.h"
 #include "encoder/SendOutcome.h"
+#include "platform/PortProblem.h"
 
 // What a send needs to know besides the texts: which port, which protocol, the PS delay and
 // mode, and the character set. Typed: no list positions, no label texts.
@@ -42,6 +43,8 @@ public:
     // True when the port can be opened exclusively right now and is a terminal line: a plain
     // file or a folder would open, "connect", and then fail every send.
     bool CanOpenPort() const;
+    // The same check, saying why not: kind None when the port would do.
+    PortProblem CheckPort() const;
 
     // Sends the PS and the RT in the chosen protocol; NothingToSend when none is chosen. The
     // one place where the protocol is chosen. rtTags: the RT+ items of an RT that is a fed
@@ -56,6 +59,10 @@ public:
     SendOutcome SendPira(const wxString& ps, const wxString& rt,
                          const std::optional<RtPlusTags>& rtTags = std::nullopt);
 
+    // Why the last send's port would not open or take its settings; kind None when it did, or
+    // when that send opened nothing (NothingToSend).
+    const PortProblem& GetLastSendProblem() const { return m_lastSendProblem; }
+
     // Kept for the whole run, across connections and protocol changes.
     const PiraCache& GetPiraCache() const { return m_piraCache; }
 
@@ -69,4 +76,5 @@ private:
     TextCharset m_charset = TextCharset::Latin1;
     bool m_rtPlus = false;
     PiraCache m_piraCache;
+    PortProblem m_lastSendProblem;
 };

@@ -32,6 +32,10 @@ public:
     // Drains and closes the port (once) and says how the whole transmission went.
     SendOutcome End();
 
+    // Why the port would not open or take its line settings (CouldNotOpen, CouldNotConfigure);
+    // kind None when it did. Names the device either way.
+    const PortProblem& GetPortProblem() const { return m_port.GetProblem(); }
+
 private:
     SerialPort m_port;
     SendOutcome m_outcome = SendOutcome::Sent;

@@ -1,10 +1,12 @@
 #include "platform/PortOpeners.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <string>
+#include <fstream>
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace
@@ -45,23 +47,57 @@ bool HoldsDevice(const std::string& fdFolder, dev_t rdev)
 }
 }
 
-bool IsDeviceOpenElsewhere(dev_t rdev)
+pid_t FindDeviceOpenerElsewhere(dev_t rdev)
 {
     DIR* processes = opendir("/proc");
     if (!processes)
-        return false;
+        return 0;
     const std::string self = std::to_string(getpid());
-    bool found = false;
+    pid_t found = 0;
     while (const dirent* entry = readdir(processes))
     {
         if (!IsProcessNumber(entry->d_name) || self == entry->d_name)
             continue;
         if (HoldsDevice(std::string("/proc/") + entry->d_name + "/fd", rdev))
         {
-            found = true;
+            found = static_cast<pid_t>(std::atol(entry->d_name));
             break;
         }
     }
     closedir(processes);
     return found;
+}
+
+pid_t FindFlockHolder(dev_t fileSystem, ino_t inode)
+{
+    std::FILE* locks = std::fopen("/proc/locks", "re");
+    if (!locks)
+        return 0;
+    // "1: FLOCK  ADVISORY  WRITE 1234 00:19:5 0 EOF"; a waiter's line has "->" after the
+    // number and does not match.
+    char line[256];
+    pid_t found = 0;
+    while (found == 0 && std::fgets(line, sizeof line, locks))
+    {
+        char type[16] = {};
+        long pid = 0;
+        unsigned major = 0;
+        unsigned minor = 0;
+        unsigned long long node = 0;
+        if (std::sscanf(line, "%*d: %15s %*s %*s %ld %x:%x:%llu", type, &pid, &major, &minor,
+                        &node) == 5 &&
+            std::string(type) == "FLOCK" && pid > 0 && node == inode &&
+            makedev(major, minor) == fileSystem)
+            found = static_cast<pid_t>(pid);
+    }
+    std::fclose(locks);
+    return found;
+}
+
+std::string ReadProgramName(pid_t pid)
+{
+    std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(comm, name);
+    return name;
 }

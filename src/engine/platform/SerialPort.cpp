@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cerrno>
 #include <chrono>
+#include <system_error>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -42,6 +43,24 @@ bool ParseComNumber(const std::string& portName, unsigned long& number)
     return true;
 }
 
+PortProblemKind ClassifyOpenError(int error)
+{
+    switch (error)
+    {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO:
+        return PortProblemKind::Missing;
+    case EACCES:
+    case EPERM:
+        return PortProblemKind::PermissionDenied;
+    case EISDIR:
+        return PortProblemKind::NotATerminal;
+    default:
+        return PortProblemKind::Other;
+    }
+}
+
 void ReleaseDevice(int fd, bool exclusive)
 {
     // The exclusive flag belongs to the tty, not to this descriptor: while anyone else keeps the
@@ -72,20 +91,38 @@ SerialPort::~SerialPort()
 bool SerialPort::Open(const std::string& portName)
 {
     Close();
+    m_problem = PortProblem();
     const std::string device = MapPortNameToDevice(portName);
+    m_problem.device = device;
+    m_problem.deviceNode = ResolveDeviceNode(device);
     if (device.empty())
-        return false;
+        return Refuse(PortProblemKind::Missing);
 
     // Non-blocking only for the open itself, so a line without carrier does not hang it.
     const int fd = open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return false;
+    {
+        const int error = errno;
+        struct stat info;
+        // A tty another program set exclusive turns away all but root with EBUSY.
+        if (error == EBUSY && stat(device.c_str(), &info) == 0 && S_ISCHR(info.st_mode))
+            return RefuseAsHeld(FindDeviceOpenerElsewhere(info.st_rdev));
+        return Refuse(ClassifyOpenError(error), error);
+    }
+    struct stat info;
+    const bool isDevice = fstat(fd, &info) == 0 && S_ISCHR(info.st_mode);
 
     // The lock turns away every other opener that locks, root included, on any kind of path.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0)
     {
+        const int error = errno;
         close(fd);
-        return false;
+        if (error != EWOULDBLOCK)
+            return Refuse(PortProblemKind::Other, error);
+        pid_t holder = FindFlockHolder(info.st_dev, info.st_ino);
+        if (holder == 0 && isDevice)
+            holder = FindDeviceOpenerElsewhere(info.st_rdev);
+        return RefuseAsHeld(holder);
     }
 
     // TIOCEXCL turns away openers that do not lock, but not root; root sees the flag instead.
@@ -94,16 +131,18 @@ bool SerialPort::Open(const std::string& portName)
     if (ioctl(fd, TIOCGEXCL, &heldExclusively) == 0 && heldExclusively != 0)
     {
         close(fd);
-        return false;
+        return RefuseAsHeld(isDevice ? FindDeviceOpenerElsewhere(info.st_rdev) : 0);
     }
     // A terminal program that neither locks nor sets TIOCEXCL shows only in the process table
     // or through its UUCP lock file.
-    struct stat info;
-    if (fstat(fd, &info) == 0 && S_ISCHR(info.st_mode) &&
-        (IsDeviceOpenElsewhere(info.st_rdev) || !m_lock.Acquire(device)))
+    if (isDevice)
     {
-        close(fd);
-        return false;
+        pid_t holder = FindDeviceOpenerElsewhere(info.st_rdev);
+        if (holder != 0 || !m_lock.Acquire(device, &holder))
+        {
+            close(fd);
+            return RefuseAsHeld(holder);
+        }
     }
 
     bool exclusive = false;
@@ -111,9 +150,10 @@ bool SerialPort::Open(const std::string& portName)
         exclusive = true;
     else if (errno != ENOTTY)
     {
+        const int error = errno;
         m_lock.Release();
         close(fd);
-        return false;
+        return Refuse(PortProblemKind::Other, error);
     }
 
     // The descriptor stays non-blocking: writes wait in poll() with a limit instead, so a line
@@ -124,6 +164,21 @@ bool SerialPort::Open(const std::string& portName)
     return true;
 }
 
+bool SerialPort::Refuse(PortProblemKind kind, int systemError)
+{
+    m_problem.kind = kind;
+    m_problem.systemError = systemError;
+    m_problem.systemErrorText = systemError != 0 ? std::system_category().message(systemError) : "";
+    return false;
+}
+
+bool SerialPort::RefuseAsHeld(pid_t holder)
+{
+    m_problem.holderPid = holder;
+    m_problem.holderName = holder != 0 ? ReadProgramName(holder) : "";
+    return Refuse(PortProblemKind::HeldByAnotherProgram);
+}
+
 bool SerialPort::IsTerminal() const
 {
     return m_fd >= 0 && isatty(m_fd) == 1;
@@ -132,12 +187,16 @@ bool SerialPort::IsTerminal() const
 bool SerialPort::ConfigureLine(unsigned baudRate)
 {
     m_configured = false;
-    if (m_fd < 0 || baudRate == 0)
+    if (m_fd < 0)
         return false;
+    if (isatty(m_fd) != 1)
+        return Refuse(PortProblemKind::NotATerminal, errno);
+    if (baudRate == 0)
+        return Refuse(PortProblemKind::LineSettingsRefused, EINVAL);
 
     termios line;
     if (tcgetattr(m_fd, &line) != 0)
-        return false;
+        return Refuse(PortProblemKind::LineSettingsRefused, errno);
 
     line.c_cflag = (line.c_cflag & ~(CSIZE | PARENB | CSTOPB)) | CS8;
     line.c_oflag &= ~OPOST;
@@ -145,16 +204,23 @@ bool SerialPort::ConfigureLine(unsigned baudRate)
     line.c_iflag &= ~(INPCK | ISTRIP | IGNBRK | BRKINT | PARMRK | INLCR | IGNCR | ICRNL);
     line.c_lflag &= ~(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
     if (tcsetattr(m_fd, TCSANOW, &line) != 0)
-        return false;
+        return Refuse(PortProblemKind::LineSettingsRefused, errno);
 
     // tcsetattr succeeds when any part of the change took; make sure the framing did.
     termios applied;
-    if (tcgetattr(m_fd, &applied) != 0 || (applied.c_cflag & (CSIZE | PARENB | CSTOPB)) != CS8
-        || (applied.c_oflag & OPOST) != 0)
-        return false;
+    if (tcgetattr(m_fd, &applied) != 0)
+        return Refuse(PortProblemKind::LineSettingsRefused, errno);
+    if ((applied.c_cflag & (CSIZE | PARENB | CSTOPB)) != CS8 || (applied.c_oflag & OPOST) != 0)
+        return Refuse(PortProblemKind::LineSettingsRefused);
 
     if (!SetLineSpeed(m_fd, baudRate))
-        return false;
+        return Refuse(PortProblemKind::LineSettingsRefused, errno);
+
+    // A stray XOFF from the encoder stops the tty's output, and the stop outlives every close:
+    // each later send would stall until an XON came. TCOON alone undoes only a TCOOFF, so the
+    // pair is what restarts output stopped either way.
+    tcflow(m_fd, TCOOFF);
+    tcflow(m_fd, TCOON);
     m_configured = true;
     return true;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <string>
 
+#include "platform/PortProblem.h"
 #include "platform/UucpLock.h"
 
 // The device path that a port-box text names: "COMn" (any case, n >= 1) is /dev/ttyS{n-1}, a
@@ -31,16 +32,22 @@ public:
     // Opens the device that the port-box text names, exclusively: a second opener fails, this
     // process and root included. A device that another process has open in any way, or whose
     // UUCP lock file a live process holds, is refused; while open, this port holds that lock
-    // file itself. False when the device is missing, held or cannot be opened.
+    // file itself. False when the device is missing, held or cannot be opened; GetProblem()
+    // then says why.
     bool Open(const std::string& portName);
     bool IsOpen() const { return m_fd >= 0; }
 
     // Whether what was opened is a terminal line at all; a plain file or a pipe opens too.
     bool IsTerminal() const;
 
-    // Sets raw 8N1 at the given rate, leaving flow control and modem lines as found. False when
-    // the port is not open, is not a terminal, or refuses the settings.
+    // Sets raw 8N1 at the given rate, leaving flow control and modem lines as found, and lets
+    // output go again if an earlier XOFF stopped it. False when the port is not open, is not a
+    // terminal, or refuses the settings; GetProblem() then says why.
     bool ConfigureLine(unsigned baudRate);
+
+    // Why the last Open or ConfigureLine failed, kind None when neither did; it names the
+    // device either way and outlives Close().
+    const PortProblem& GetProblem() const { return m_problem; }
 
     // Writes every byte in order. Never blocks for good: when no byte has left for the stall
     // limit the write gives up with Stalled; a device error gives Failed at once.
@@ -57,7 +64,10 @@ public:
 
 private:
     PortWriteStatus DrainOutput();
+    bool Refuse(PortProblemKind kind, int systemError = 0);
+    bool RefuseAsHeld(pid_t holder);
 
+    PortProblem m_problem;
     int m_fd = -1;
     UucpLock m_lock;
     bool m_exclusive = false;   // this open set TIOCEXCL and must clear it again

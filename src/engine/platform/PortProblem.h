@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+
+#include <sys/types.h>
+
+// Why a serial port could not be opened or set up. Each kind is a different thing for the user
+// to do (plug the adapter in, join the device's group, close the other program, pick another
+// port), so the words for it are chosen by whoever shows it, from the kind and these details.
+enum class PortProblemKind
+{
+    None,
+    Missing,               // no such device (ENOENT, ENODEV, ENXIO), or no port named at all
+    PermissionDenied,      // EACCES, EPERM: this user may not open it (not in its group)
+    HeldByAnotherProgram,  // a lock, the exclusive flag or an open descriptor of another process
+    NotATerminal,          // a plain file, a folder or a pipe: no line to send on
+    LineSettingsRefused,   // a terminal that would not take the rate or 8N1
+    Other,                 // any other error of the system: see systemError
+};
+
+struct PortProblem
+{
+    PortProblemKind kind = PortProblemKind::None;
+    // The path the port name maps to ("COM1" is /dev/ttyS0); empty when no port was named.
+    std::string device;
+    // The node that path leads to through links (/dev/serial/by-id/... is /dev/ttyUSB0); empty
+    // when the path leads nowhere.
+    std::string deviceNode;
+    // HeldByAnotherProgram: the holding process, 0 when it cannot be told (a lock file still
+    // being written, a process this user may not look into), and its program name as the
+    // process table gives it (/proc/<pid>/comm, at most 15 characters), empty when unreadable.
+    pid_t holderPid = 0;
+    std::string holderName;
+    // The errno of the call that failed and the C library's text for it; 0 and empty when the
+    // problem was found without a failing call (a live lock, an open descriptor elsewhere).
+    int systemError = 0;
+    std::string systemErrorText;
+
+    bool IsProblem() const { return kind != PortProblemKind::None; }
+};

@@ -1,0 +1,16 @@
+#include "support/PortProblemPrint.h"
+
+void PrintTo(PortProblemKind kind, std::ostream* os)
+{
+    switch (kind)
+    {
+    case PortProblemKind::None: *os << "None"; return;
+    case PortProblemKind::Missing: *os << "Missing"; return;
+    case PortProblemKind::PermissionDenied: *os << "PermissionDenied"; return;
+    case PortProblemKind::HeldByAnotherProgram: *os << "HeldByAnotherProgram"; return;
+    case PortProblemKind::NotATerminal: *os << "NotATerminal"; return;
+    case PortProblemKind::LineSettingsRefused: *os << "LineSettingsRefused"; return;
+    case PortProblemKind::Other: *os << "Other"; return;
+    }
+    *os << "PortProblemKind(" << static_cast<int>(kind) << ")";
+}

@@ -1,0 +1,8 @@
+#pragma once
+
+#include <ostream>
+
+#include "platform/PortProblem.h"
+
+// Names a kind in test failures instead of its number.
+void PrintTo(PortProblemKind kind, std::ostream* os);
