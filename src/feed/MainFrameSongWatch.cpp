@@ -3,6 +3,7 @@
 void MainFrame::WatchNowPlaying()
 {
     m_songWatch.Start(m_monitor.GetPath(), [this] {
+        m_monitor.NoteFinishedWrite();
         if (m_timer.IsRunning())
             CheckNowPlaying();
     });
