@@ -3,6 +3,7 @@
 void MainFrame::WatchNowPlaying()
 {
     m_songWatch.Start(m_station.GetNowPlayingPath(), [this] {
+        m_station.NoteFinishedWrite();
         if (m_station.IsConnected())
             CheckNowPlaying();
     });

@@ -228,7 +228,7 @@ TEST_F(CurrentSongMonitorTest, TickWithoutAChangeDoesNothing)
     ExpectTickDoesNothing();
     WriteSong("Song A\n", 0);
     ExpectTickSends("Song A", "", 0);
-    WriteSong("Song B\n", 0);
+    WriteSong("Song B\n", -1);  // an earlier version
     ExpectTickDoesNothing();
 }
 

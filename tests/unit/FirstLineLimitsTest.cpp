@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "encoder/TextBytes.h"
 #include "feed/FirstLine.h"
 #include "feed/NowPlayingMonitor.h"
 #include "support/TempFolder.h"
@@ -139,5 +140,81 @@ TEST_P(FirstLineLimitsTest, MonitorTickReturnsAndHandsOutOnlyARegularFile)
 
 INSTANTIATE_TEST_SUITE_P(Cases, FirstLineLimitsTest, ::testing::ValuesIn(kHostileFiles),
                          [](const ::testing::TestParamInfo<HostileFileCase>& info)
+                         { return std::string(info.param.name); });
+
+// A first line longer than the limit, and where the cut leaves it. Regression: a UTF-8 line cut
+// inside a character was no longer valid UTF-8 and was read as ISO-8859-1 whole, so every
+// "ó" of it went on air as "Ã³".
+struct CutCase
+{
+    const char* name;
+    std::string line;  // longer than the limit, no line end before it
+    std::size_t kept;  // the bytes that remain
+    bool utf8;         // whether the title reads them as UTF-8 (else as ISO-8859-1)
+};
+
+void PrintTo(const CutCase& cutCase, std::ostream* os)
+{
+    *os << cutCase.name;
+}
+
+// The start of the line up to `length` bytes, then `tail`: a character the limit may fall in.
+std::string LineOf(const std::string& start, std::size_t length, const std::string& tail)
+{
+    std::string line = start;
+    line.resize(length, 'x');
+    return line + tail + "more\n";
+}
+
+const std::string kUtf8Start = "Canci\xC3\xB3n ";
+const std::string kLatin1Start = "Caf\xE9 ";
+
+const CutCase kCutCases[] = {
+    {"TwoByteCharacterCutAfterOne", LineOf(kUtf8Start, kFirstLineLimit - 1, "\xC3\xB3"),
+     kFirstLineLimit - 1, true},
+    {"ThreeByteCharacterCutAfterTwo", LineOf(kUtf8Start, kFirstLineLimit - 2, "\xE2\x82\xAC"),
+     kFirstLineLimit - 2, true},
+    {"FourByteCharacterCutAfterOne", LineOf(kUtf8Start, kFirstLineLimit - 1, "\xF0\x9F\x98\x80"),
+     kFirstLineLimit - 1, true},
+    {"FourByteCharacterCutAfterThree",
+     LineOf(kUtf8Start, kFirstLineLimit - 3, "\xF0\x9F\x98\x80"), kFirstLineLimit - 3, true},
+    {"WholeCharacterEndsAtTheLimit", LineOf(kUtf8Start, kFirstLineLimit - 2, "\xC3\xB3"),
+     kFirstLineLimit, true},
+    // Not UTF-8 before the cut: every byte is a whole character, and all of them stay.
+    {"Latin1KeepsItsLastByte", LineOf(kLatin1Start, kFirstLineLimit - 1, "\xC3\xB3"),
+     kFirstLineLimit, false},
+};
+
+class FirstLineCutTest : public ::testing::TestWithParam<CutCase>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.IsOk());
+        m_path = m_dir / "CurrentSong.txt";
+        std::ofstream(m_path, std::ios::binary) << GetParam().line;
+    }
+
+    TempFolder m_dir;
+    std::string m_path;
+};
+
+TEST_P(FirstLineCutTest, CutsAtAWholeCharacterThenDecides)
+{
+    const std::string kept = GetParam().line.substr(0, GetParam().kept);
+    EXPECT_EQ(ReadFirstLineBytes(m_path), kept);
+
+    NowPlayingMonitor monitor;
+    monitor.SetPath(m_path);
+    const std::optional<wxString> title = monitor.CheckForNewTitle("Static");
+    ASSERT_TRUE(title.has_value());
+    const wxString expected = GetParam().utf8 ? wxString::FromUTF8(kept) : FromFileBytes(kept);
+    EXPECT_EQ(*title, expected);
+    EXPECT_TRUE(title->StartsWith(GetParam().utf8 ? wxString(L"Canci\u00F3n")
+                                                  : wxString(L"Caf\u00E9")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FirstLineCutTest, ::testing::ValuesIn(kCutCases),
+                         [](const ::testing::TestParamInfo<CutCase>& info)
                          { return std::string(info.param.name); });
 }

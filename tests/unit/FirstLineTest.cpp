@@ -123,6 +123,24 @@ TEST_F(FirstLineFileTest, PipeWithoutWriterReadsAsEmpty)
     EXPECT_EQ(line.get(), "");
 }
 
+// The monitor reads only the file it looked at: one renamed into its place in between (a link
+// swapped for one into /proc, say) is left for the next look.
+TEST_F(FirstLineFileTest, ReadsOnlyTheFileThatWasLookedAt)
+{
+    const std::string path = WriteFile("Song A\n");
+    struct stat looked;
+    ASSERT_EQ(stat(path.c_str(), &looked), 0);
+    EXPECT_EQ(ReadFirstLineBytesOf(path.c_str(), looked.st_dev, looked.st_ino), "Song A");
+
+    const std::string staged = m_dir + "/staged.txt";
+    std::ofstream(staged, std::ios::binary) << "Song B\n";
+    ASSERT_EQ(rename(staged.c_str(), path.c_str()), 0);
+    EXPECT_EQ(ReadFirstLineBytesOf(path.c_str(), looked.st_dev, looked.st_ino), std::nullopt);
+
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    EXPECT_EQ(ReadFirstLineBytesOf(path.c_str(), looked.st_dev, looked.st_ino), std::nullopt);
+}
+
 // The bytes this process has read so far, as the kernel counts them.
 long long BytesReadByProcess()
 {

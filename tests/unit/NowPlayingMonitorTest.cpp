@@ -1,6 +1,9 @@
 // One tick of the now-playing monitor at a time, on real files in a temporary folder, with no
 // window: which versions of the file count as new, what title each one gives, the title that
 // stays pending in unattended operation, and what an unchanged tick costs.
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -34,9 +37,19 @@ protected:
         SetSongTime(milliseconds);
     }
 
-    void SetSongTime(long long milliseconds)
+    void SetSongTime(long long milliseconds, long nanoseconds = 0)
     {
-        ASSERT_TRUE(::SetSongTime(m_songFile, milliseconds));
+        ASSERT_TRUE(::SetSongTime(m_songFile, milliseconds, nanoseconds));
+    }
+
+    // Writes the new contents into a file of its own and renames that over the song file, as a
+    // playout program that replaces the file whole does.
+    void ReplaceSong(const std::string& bytes, long long milliseconds)
+    {
+        const std::string staged = m_folder / "CurrentSong.tmp";
+        std::ofstream(staged, std::ios::binary | std::ios::trunc) << bytes;
+        ASSERT_TRUE(::SetSongTime(staged, milliseconds));
+        ASSERT_EQ(rename(staged.c_str(), m_songFile.c_str()), 0);
     }
 
     // Each version a second newer than the last.
@@ -108,41 +121,137 @@ INSTANTIATE_TEST_SUITE_P(Cases, TitleOfTheFile, testing::Values(
     FileCase{"EmptyFileGivesStaticTextUntrimmed", "", "  Station  ", "  Station  "},
     FileCase{"BlankFirstLineGivesStaticText", "\nSong B\n", " Station", " Station"},
     FileCase{"SpacesOnlyFirstLineGivesStaticText", " \t \r\nSong B\r\n", "Station ", "Station "},
-    FileCase{"NothingAtAllGivesEmpty", "", "", ""}),
+    FileCase{"NothingAtAllGivesEmpty", "", "", ""},
+    // Control characters are no text: each becomes a space, and trimming takes those at the
+    // edges. A link to a binary file once put its bytes, escapes and all, on air.
+    FileCase{"ControlsInsideBecomeSpaces", "Song\x01" "A\tB\x1F" "C\x7F" "D\n", "Station",
+             "Song A B C D"},
+    FileCase{"ZeroByteBecomesSpace", std::string("Song\0A\n", 7), "Station", "Song A"},
+    FileCase{"ControlsAtTheEdgesAreTrimmed", std::string("\x02\x1BSong A\x7F\0\n", 12),
+             "Station", "Song A"},
+    FileCase{"OnlyControlsGiveStaticText", "\x01\x02\x7F\x1B\n", "Station", "Station"},
+    FileCase{"Utf8WithControlsStaysUtf8", "Canci\xC3\xB3n\x07!\n", "Station", "Canci\xF3n !"},
+    FileCase{"Latin1WithAnEscapeSequence", "Caf\xE9\x1B[31m\n", "Station", "Caf\xE9 [31m"}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
-struct TimeStep
+// How the playout program leaves the file before a tick.
+enum class Writer
 {
+    TruncateOnly,     // opened for writing, emptied, nothing written yet
+    WriteInPlace,     // truncated and written
+    RewriteSameSize,  // truncated and written once the change-time clock has moved on
+    ReplaceWhole,     // written to another file and renamed over it
+    Nothing,          // not touched since the last tick
+};
+
+struct VersionStep
+{
+    const char* what;
+    Writer writer;
     const char* contents;
     long long fileTime;  // milliseconds after the base time
     const char* title;   // null: the tick hands out nothing
 };
 
-// Only a strictly later modification time counts; the contents do not.
-TEST_F(NowPlayingMonitorTest, OnlyALaterModificationTimeIsNew)
+// A version is new when its modification time is later, or the same with another size, inode
+// or change time; an earlier time is never taken up.
+TEST_F(NowPlayingMonitorTest, LaterTimeOrAnotherFileAtTheSameTimeIsNew)
 {
-    const TimeStep steps[] = {
-        {"One\n", 0, "One"},
-        {"Two\n", 0, nullptr},        // new text, same time
-        {"Three\n", -5000, nullptr},  // new text, earlier time
-        {"One\n", 1, "One"},          // the same title, one millisecond later
-        {"Four\n", 2, "Four"},
-        {"Five\n", 2, nullptr},
+    const VersionStep steps[] = {
+        // Regression: a tick between the playout program's truncating open and its write gave
+        // out the empty file, and the finished file, stamped the same millisecond, never went
+        // out: the wrong title stayed on air for the whole song.
+        {"truncating open", Writer::TruncateOnly, "", 0, "Station"},
+        {"its write, same time", Writer::WriteInPlace, "Song A\n", 0, "Song A"},
+        {"untouched", Writer::Nothing, nullptr, 0, nullptr},
+        {"same size and time, new change time", Writer::RewriteSameSize, "Song B\n", 0, "Song B"},
+        {"another file renamed in, same size and time", Writer::ReplaceWhole, "Song C\n", 0,
+         "Song C"},
+        {"earlier time", Writer::WriteInPlace, "Three\n", -5000, nullptr},
+        {"the same title one millisecond later", Writer::WriteInPlace, "Song C\n", 1, "Song C"},
+        {"untouched again", Writer::Nothing, nullptr, 1, nullptr},
     };
     long long lastTime = 0;
-    for (const TimeStep& step : steps)
+    for (const VersionStep& step : steps)
     {
-        SCOPED_TRACE(step.contents);
-        WriteSong(step.contents, step.fileTime);
+        SCOPED_TRACE(step.what);
+        switch (step.writer)
+        {
+        case Writer::TruncateOnly:
+        {
+            const int fd = open(m_songFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+            ASSERT_GE(fd, 0);
+            close(fd);
+            SetSongTime(step.fileTime);
+            break;
+        }
+        case Writer::RewriteSameSize:
+            ASSERT_TRUE(WaitForChangeTimeToMove(m_songFile));
+            WriteSong(step.contents, step.fileTime);
+            break;
+        case Writer::WriteInPlace:
+            WriteSong(step.contents, step.fileTime);
+            break;
+        case Writer::ReplaceWhole:
+            ReplaceSong(step.contents, step.fileTime);
+            break;
+        case Writer::Nothing:
+            break;
+        }
         const std::optional<wxString> title = Tick();
         EXPECT_EQ(title.has_value(), step.title != nullptr);
-        if (step.title)
+        if (step.title && title)
         {
             EXPECT_EQ(*title, step.title);
             lastTime = step.fileTime;
         }
         EXPECT_EQ(m_monitor.GetLastChange(), TimeAt(lastTime));
     }
+}
+
+// Times are compared to the nanosecond: a version stamped earlier within the same millisecond
+// is an earlier one, even though its size differs.
+TEST_F(NowPlayingMonitorTest, EarlierWithinTheSameMillisecondIsNotTakenUp)
+{
+    WriteSong("Song A\n", 5);
+    SetSongTime(5, 200);
+    ASSERT_EQ(Tick(), wxString("Song A"));
+
+    WriteSong("Song BB\n", 5);
+    SetSongTime(5, 100);
+    EXPECT_FALSE(Tick().has_value());
+
+    SetSongTime(5, 300);
+    EXPECT_EQ(Tick(), wxString("Song BB"));
+    EXPECT_EQ(m_monitor.GetLastChange(), TimeAt(5));
+}
+
+// A finished-write notice makes the next tick read the file even when it looks unchanged, and
+// hand out its title unless that already went out.
+TEST_F(NowPlayingMonitorTest, FinishedWriteNoticeReadsTheFileAgain)
+{
+    WriteSong("Song A\n", 0);
+    ASSERT_EQ(Tick(), wxString("Song A"));
+    m_monitor.NoteFinishedWrite();
+    EXPECT_FALSE(Tick().has_value()) << "the notice was for what already went out";
+
+    // Rewritten at once: the change time may not have moved, the notice still brings it.
+    WriteSong("Song B\n", 0);
+    m_monitor.NoteFinishedWrite();
+    EXPECT_EQ(Tick(), wxString("Song B"));
+
+    // A version known only by its time looks the same in every other way; the notice reads it.
+    m_monitor.SetLastChange(TimeAt(0));
+    EXPECT_FALSE(Tick().has_value());
+    m_monitor.NoteFinishedWrite();
+    EXPECT_EQ(Tick(), wxString("Song B"));
+    EXPECT_FALSE(Tick().has_value());
+
+    // An earlier version stays unread, notice or not.
+    WriteSong("Song C\n", -1);
+    m_monitor.NoteFinishedWrite();
+    EXPECT_FALSE(Tick().has_value());
+    EXPECT_EQ(m_monitor.GetLastChange(), TimeAt(0));
 }
 
 TEST_F(NowPlayingMonitorTest, MissingFileIsWaitedForSilently)
@@ -170,6 +279,94 @@ TEST_F(NowPlayingMonitorTest, NoPathMeansNothingToWatch)
     EXPECT_FALSE(Tick().has_value());
     EXPECT_FALSE(m_monitor.GetLastChange().IsValid());
 }
+
+// Regression: a now-playing file made a link to /proc/self/environ put the program's
+// environment on air. Whatever resolves into /proc, /sys or /dev counts as no file.
+struct SystemFileCase
+{
+    const char* name;
+    std::string target;  // where the now-playing path leads
+    bool viaLinks;       // through a link (two, when the target is relative)
+};
+
+void PrintTo(const SystemFileCase& fileCase, std::ostream* os)
+{
+    *os << fileCase.name;
+}
+
+class SystemFileIsNoFile : public NowPlayingMonitorTest,
+                           public testing::WithParamInterface<SystemFileCase>
+{
+protected:
+    void TearDown() override
+    {
+        if (!m_shmFile.empty())
+            unlink(m_shmFile.c_str());
+    }
+
+    // A regular file of this test's own in /dev/shm, the one place under /dev one can write.
+    std::string MakeShmFile()
+    {
+        m_shmFile = "/dev/shm/telvio-song-" + std::to_string(getpid());
+        std::ofstream(m_shmFile) << "Song from /dev\n";
+        return m_shmFile;
+    }
+
+    std::string m_shmFile;
+};
+
+TEST_P(SystemFileIsNoFile, HandsOutNothingAndCostsNothingOnLaterTicks)
+{
+    std::string target = GetParam().target;
+    if (target == "shm")
+        target = MakeShmFile();
+    const std::string fromFolder = target[0] == '/' ? target : m_folder / target;
+    struct stat info;
+    if (stat(fromFolder.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        GTEST_SKIP() << target << " is no regular file here";
+
+    if (!GetParam().viaLinks)
+    {
+        m_monitor.SetPath(target);
+    }
+    else if (target[0] == '/')
+    {
+        ASSERT_EQ(symlink(target.c_str(), m_songFile.c_str()), 0);
+    }
+    else
+    {
+        const std::string middle = m_folder / "middle";
+        ASSERT_EQ(symlink(target.c_str(), middle.c_str()), 0);
+        ASSERT_EQ(symlink("middle", m_songFile.c_str()), 0);
+    }
+
+    EXPECT_FALSE(Tick().has_value());
+    bool handedOut = true;
+    EXPECT_EQ(AllocationsOfOneTick("Station", handedOut), 0);
+    EXPECT_FALSE(handedOut);
+    EXPECT_FALSE(m_monitor.GetLastChange().IsValid());
+
+    // Pointed back at a real file, the link is followed again.
+    if (GetParam().viaLinks)
+    {
+        const std::string real = m_folder / "real.txt";
+        std::ofstream(real) << "Song A\n";
+        const std::string staged = m_folder / "staged-link";
+        ASSERT_EQ(symlink(real.c_str(), staged.c_str()), 0);
+        ASSERT_EQ(rename(staged.c_str(), m_songFile.c_str()), 0);
+        EXPECT_EQ(Tick(), wxString("Song A"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SystemFileIsNoFile, testing::Values(
+    SystemFileCase{"LinkToProcEnviron", "/proc/self/environ", true},
+    SystemFileCase{"PathInProc", "/proc/self/environ", false},
+    SystemFileCase{"RelativeLinksIntoProc",
+                   "../../../../../../../../../../../../proc/self/cmdline", true},
+    SystemFileCase{"LinkIntoSys", "/sys/kernel/uevent_seqnum", true},
+    SystemFileCase{"LinkToARegularFileUnderDev", "shm", true}),
+    [](const testing::TestParamInfo<SystemFileCase>& info)
+    { return std::string(info.param.name); });
 
 // A new connection sends the file as it is, even when that version went out before.
 TEST_F(NowPlayingMonitorTest, ResetHandsOutTheSameVersionAgain)

@@ -7,29 +7,37 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-std::string ReadFirstLineBytes(const wxString& path)
+#include "feed/TextDecoding.h"
+
+namespace
 {
-    std::string line;
-    const wxCharBuffer name = path.fn_str();
-    if (!name.data())
-        return line;
-
-    // Opened without waiting, so a pipe does not hold up the open; only a regular file is read
-    // at all, since a pipe, a device or a socket can make any later read wait for good.
-    const int fd = open(name.data(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return line;
+struct OpenedFile
+{
+    int fd = -1;
     struct stat info;
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
-    {
-        close(fd);
-        return line;
-    }
+};
 
+// Opened without waiting, so a pipe does not hold up the open.
+OpenedFile OpenFile(const char* path)
+{
+    OpenedFile file;
+    file.fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (file.fd >= 0 && fstat(file.fd, &file.info) != 0)
+    {
+        close(file.fd);
+        file.fd = -1;
+    }
+    return file;
+}
+
+std::string ReadLine(int fd)
+{
     // read(), not stdio: only as far as the line end, and never past the limit, so a file
     // without any line end costs no more than the limit.
+    std::string line;
     char buffer[4096];
-    while (line.size() < kFirstLineLimit)
+    bool ended = false;
+    while (!ended && line.size() < kFirstLineLimit)
     {
         const std::size_t wanted = std::min(sizeof buffer, kFirstLineLimit - line.size());
         const ssize_t count = read(fd, buffer, wanted);
@@ -42,9 +50,52 @@ std::string ReadFirstLineBytes(const wxString& path)
         while (lineEnd != end && *lineEnd != '\n' && *lineEnd != '\r')
             ++lineEnd;
         line.append(buffer, static_cast<std::size_t>(lineEnd - buffer));
-        if (lineEnd != end)
-            break;
+        ended = lineEnd != end;
     }
-    close(fd);
+    if (!ended && line.size() == kFirstLineLimit)
+        CutAtWholeUtf8Character(line);
+    return line;
+}
+}
+
+std::string ReadFirstLineBytes(const wxString& path)
+{
+    const wxCharBuffer name = path.fn_str();
+    if (!name.data())
+        return std::string();
+    // Only a regular file is read at all: a pipe, a device or a socket can make any read wait
+    // for good.
+    const OpenedFile file = OpenFile(name.data());
+    if (file.fd < 0)
+        return std::string();
+    if (!S_ISREG(file.info.st_mode))
+    {
+        close(file.fd);
+        return std::string();
+    }
+    std::string line = ReadLine(file.fd);
+    close(file.fd);
+    return line;
+}
+
+std::optional<std::string> ReadFirstLineBytesOf(const char* path, dev_t device, ino_t inode)
+{
+    const OpenedFile file = OpenFile(path);
+    if (file.fd < 0)
+    {
+        // Gone since the look: no file. Still there but unreadable: an empty line, as above.
+        if (errno == ENOENT || errno == ENOTDIR)
+            return std::nullopt;
+        return std::string();
+    }
+    // The same device and inode is the regular file that was looked at; anything else has
+    // been put in its place since.
+    if (file.info.st_dev != device || file.info.st_ino != inode)
+    {
+        close(file.fd);
+        return std::nullopt;
+    }
+    std::string line = ReadLine(file.fd);
+    close(file.fd);
     return line;
 }

@@ -2,11 +2,24 @@
 
 #include <sys/stat.h>
 
-std::optional<long long> GetModificationMilliseconds(const char* path)
+namespace
+{
+long long Nanoseconds(const timespec& time)
+{
+    return static_cast<long long>(time.tv_sec) * 1000000000 + time.tv_nsec;
+}
+}
+
+std::optional<FileVersion> GetFileVersion(const char* path)
 {
     struct stat info;
-    // A pipe or a device is never read, so it has no time: it counts as no file.
     if (stat(path, &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    return static_cast<long long>(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000;
+    FileVersion version;
+    version.device = info.st_dev;
+    version.inode = info.st_ino;
+    version.size = info.st_size;
+    version.modifiedNs = Nanoseconds(info.st_mtim);
+    version.changedNs = Nanoseconds(info.st_ctim);
+    return version;
 }

@@ -69,3 +69,40 @@ wxString DecodeNowPlayingLine(const std::string& bytes)
         text->erase(0, 1);
     return *text;
 }
+
+void CutAtWholeUtf8Character(std::string& bytes)
+{
+    std::size_t start = bytes.size();
+    std::size_t continuations = 0;
+    while (start > 0 && continuations < 3 &&
+           IsContinuation(static_cast<unsigned char>(bytes[start - 1])))
+    {
+        --start;
+        ++continuations;
+    }
+    if (start == 0)
+        return;
+    const unsigned char lead = static_cast<unsigned char>(bytes[start - 1]);
+    std::size_t length = 0;
+    if ((lead & 0xE0) == 0xC0)
+        length = 2;
+    else if ((lead & 0xF0) == 0xE0)
+        length = 3;
+    else if ((lead & 0xF8) == 0xF0)
+        length = 4;
+    if (length == 0 || continuations + 1 >= length)
+        return;  // no lead byte, or a whole character
+    const std::string whole = bytes.substr(0, start - 1);
+    if (DecodeUtf8(whole))
+        bytes = whole;
+}
+
+void BlankControlCharacters(wxString& text)
+{
+    for (wxString::iterator it = text.begin(); it != text.end(); ++it)
+    {
+        const wxUniChar::value_type c = wxUniChar(*it).GetValue();
+        if (c < 0x20 || c == 0x7F)
+            *it = ' ';
+    }
+}

@@ -14,3 +14,12 @@ std::optional<wxString> DecodeUtf8(const std::string& bytes);
 // byte-order mark dropped (it marks the encoding, it is not text); any other bytes are read one
 // for one as ISO-8859-1, so every byte survives. ASCII reads the same either way.
 wxString DecodeNowPlayingLine(const std::string& bytes);
+
+// For a line that was cut short: drops the last character when the cut fell inside it and the
+// bytes before are UTF-8, so the line still reads as UTF-8 rather than as ISO-8859-1 whole.
+// Bytes that are not UTF-8 stay as they are: there every byte is a whole character.
+void CutAtWholeUtf8Character(std::string& bytes);
+
+// Replaces the control characters U+0000-U+001F and U+007F with spaces: they are no text, and
+// an encoder or a log reader takes them as commands.
+void BlankControlCharacters(wxString& text);

@@ -60,6 +60,9 @@ public:
     // The run's choices, from the run configuration.
     void SetNowPlayingPath(const wxString& path) { m_monitor.SetPath(path); }
     const wxString& GetNowPlayingPath() const { return m_monitor.GetPath(); }
+    // The change watch saw the writer finish the file: the next tick reads it whatever its
+    // times say.
+    void NoteFinishedWrite() { m_monitor.NoteFinishedWrite(); }
     void SetUnattended(bool unattended) { m_unattended = unattended; }
     bool IsUnattended() const { return m_unattended; }
 
