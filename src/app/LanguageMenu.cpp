@@ -32,15 +32,16 @@ void MainFrame::OnLanguage(wxCommandEvent& event)
     if (index >= m_languageIds.size())
         return;
 
-    // Stored at once: the choice holds for the next start whatever the answer below. A choice
-    // that could not be stored would not hold, so there is nothing to quit for.
-    wxConfigBase& config = *wxConfigBase::Get();
-    const bool written = WriteLanguage(config, m_languageIds[index]);
-    if (!FlushSettings(config) || !written)
+    // Stored at once, into the file as it is on disk: the choice holds for the next start
+    // whatever the answer below. A choice that could not be stored would not hold, so there is
+    // nothing to quit for. The store in memory follows, so that Save Settings keeps it.
+    const long language = m_languageIds[index];
+    if (!StoreLanguage(GetSettingsFilePath(), language))
     {
         ShowSettingsNotSaved();
         return;
     }
+    WriteLanguage(*wxConfigBase::Get(), language);
 
     const int answer = wxMessageBox(
         wxGetTranslation("The change of language will take effect the next time you start the "

@@ -1,6 +1,7 @@
 // The Language menu as the frame builds it from the packs beside the executable, and what
 // choosing one of its items does.
 #include <dlfcn.h>
+#include <sys/stat.h>
 
 #include <wx/ffile.h>
 #include <wx/fileconf.h>
@@ -193,6 +194,32 @@ TEST_F(LanguageMenuTest, YesClosesTheWindowAfterStoring)
     ExpectAsked(shown);
     EXPECT_EQ(StoredLanguage(), MainFrameTestAccess::LanguageIds(*frame)[chosen]);
     EXPECT_TRUE(WaitFor([&alive] { return !alive; }, 2000)) << "the frame was not destroyed";
+}
+
+// A choice used to save the program's store, which after a start that could not read the file
+// held nothing: the file was replaced by one holding only "lang". A FIFO cannot be read even by
+// root; the unit tests check a mode 000 file as another user.
+TEST_F(LanguageMenuTest, FileThatCannotBeReadIsKeptAndNotSavedIsShown)
+{
+    ASSERT_NO_FATAL_FAILURE(AddPack("es"));
+    const wxString path = m_configHome + "/Telvio.conf";
+    ASSERT_TRUE(wxFileName::Mkdir(m_configHome, 0700, wxPATH_MKDIR_FULL));
+    ASSERT_EQ(mkfifo(path.fn_str(), 0600), 0);
+    MainFrame* frame = CreateMainFrame();
+    wxMenu* menu = LanguageMenu(frame);
+    ASSERT_EQ(menu->GetMenuItemCount(), 2u);
+
+    // The question to exit would be a second box, and fail the test.
+    ShownMessage shown;
+    wxTEST_DIALOG(ActivateMenuItem(menu->FindItemByPosition(UnmarkedItem(menu))),
+                  ExpectMessageBox(shown, wxID_OK));
+
+    EXPECT_TRUE(shown.shown);
+    EXPECT_EQ(shown.message, "The settings could not be saved. Check that the configuration "
+                             "folder can be written to.");
+    EXPECT_EQ(shown.style & wxICON_MASK, wxICON_ERROR);
+    EXPECT_TRUE(wxFileName::Exists(path, wxFILE_EXISTS_FIFO | wxFILE_EXISTS_NO_FOLLOW));
+    EXPECT_TRUE(frame->IsShown());
 }
 
 // Only 151 identifiers reach the handler; items past them are shown but do nothing.

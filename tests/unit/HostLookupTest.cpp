@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/HostLookup.h"
+#include "support/CurrentFolder.h"
 #include "support/TempFolder.h"
 #include "support/WholeFile.h"
 
@@ -114,6 +115,9 @@ TEST_P(HostSearchTest, FirstFileFoundWins)
     else
         unsetenv("XDG_CONFIG_DIRS");
 
+    // A relative folder taken from the current one would find the host file there.
+    const CurrentFolder inRoot(m_root);
+
     wxString workingDir;
     if (!c.expectedFolder)
     {
@@ -138,8 +142,9 @@ const SearchCase kSearchCases[] = {
     {"EmptyEntriesSkipped", {"xdg2"}, "/config", "::/xdg2:", "xdg2"},
     {"UnsetUserFolderIsHomeConfig", {"home/.config"}, nullptr, "/xdg1", "home/.config"},
     {"EmptyUserFolderIsHomeConfig", {"home/.config"}, "", "/xdg1", "home/.config"},
-    {"RelativeUserFolderIgnored", {"home/.config"}, "config", "/xdg1", "home/.config"},
-    {"RelativeSystemFolderIgnored", {"xdg2"}, "/config", "xdg1:/xdg2", "xdg2"},
+    // The search runs in the test's root, where the relative folder holds a host file too.
+    {"RelativeUserFolderIgnored", {"config", "home/.config"}, "config", "/xdg1", "home/.config"},
+    {"RelativeSystemFolderIgnored", {"xdg1", "xdg2"}, "/config", "xdg1:/xdg2", "xdg2"},
     {"HomeConfigOnlyWhenUserFolderUnset", {"home/.config"}, "/config", "/xdg1", nullptr},
 };
 

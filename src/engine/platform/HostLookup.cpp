@@ -2,41 +2,15 @@
 
 #include <wx/filefn.h>
 #include <wx/fileconf.h>
-#include <wx/tokenzr.h>
 #include <wx/utils.h>
 #include <wx/wfstream.h>
 
-namespace
-{
-// The XDG rules: only absolute paths count; an unset, empty or relative value means the default.
-wxString ConfigHome()
-{
-    wxString home;
-    if (wxGetEnv("XDG_CONFIG_HOME", &home) && home.StartsWith("/"))
-        return home;
-    return wxGetHomeDir() + "/.config";
-}
-
-wxArrayString ConfigDirs()
-{
-    wxString value;
-    wxGetEnv("XDG_CONFIG_DIRS", &value);
-    wxArrayString dirs;
-    for (const wxString& dir : wxStringTokenize(value, ":", wxTOKEN_STRTOK))
-        if (dir.StartsWith("/"))
-            dirs.Add(dir);
-    if (dirs.empty())
-        dirs.Add("/etc/xdg");
-    return dirs;
-}
-}
+#include "platform/XdgConfigFolders.h"
 
 wxString FindHostConfigFile()
 {
-    wxArrayString folders;
-    folders.Add(ConfigHome());
-    for (const wxString& dir : ConfigDirs())
-        folders.Add(dir);
+    wxArrayString folders = GetSystemConfigFolders();
+    folders.Insert(GetUserConfigFolder(), 0);
 
     for (const wxString& folder : folders)
     {

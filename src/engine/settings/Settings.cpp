@@ -9,6 +9,8 @@
 #include <wx/mstream.h>
 
 #include "platform/AtomicFile.h"
+#include "platform/XdgConfigFolders.h"
+#include "settings/SettingsFile.h"
 
 namespace
 {
@@ -171,12 +173,15 @@ bool WriteLanguage(wxConfigBase& config, long language)
 
 wxString GetSettingsFilePath()
 {
-    // The name under which the toolkit creates the application's wxFileConfig on first use.
-    return wxFileConfig::GetLocalFileName(wxTheApp->GetAppName());
+    // The toolkit's XDG layout would take a relative $XDG_CONFIG_HOME from the current folder.
+    return GetUserConfigFolder() + "/" + wxTheApp->GetAppName() + ".conf";
 }
 
 bool FlushSettings(wxConfigBase& config, const wxString& path)
 {
+    if (!MaySaveSettingsFileAt(path))
+        return false;
+
     // The toolkit does not create a missing configuration folder.
     const wxString folder = wxFileName(path).GetPath();
     if (!wxFileName::DirExists(folder) && !wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL))
@@ -191,6 +196,9 @@ bool FlushSettings(wxConfigBase& config, const wxString& path)
     wxMemoryOutputStream buffer;
     if (!fileConfig->Save(buffer, wxConvUTF8))
         return false;
+    // Nothing is written that the next start would refuse to read.
+    if (buffer.GetSize() > kMaxSettingsFileBytes)
+        return false;
     std::string contents(buffer.GetSize(), '\0');
     buffer.CopyTo(&contents[0], contents.size());
     return ReplaceFileAtomically(path, contents);
@@ -199,4 +207,14 @@ bool FlushSettings(wxConfigBase& config, const wxString& path)
 bool FlushSettings(wxConfigBase& config)
 {
     return FlushSettings(config, GetSettingsFilePath());
+}
+
+bool StoreLanguage(const wxString& path, long language)
+{
+    // Read afresh: the application's store may hold nothing of a file it could not read at
+    // start, and saving that store would wipe the file down to "lang".
+    SettingsFileState state;
+    const std::unique_ptr<wxFileConfig> store = OpenSettingsFile(path, wxString(), state);
+    return state != SettingsFileState::Unreadable && WriteLanguage(*store, language) &&
+           FlushSettings(*store, path);
 }

@@ -50,13 +50,20 @@ bool WriteSettings(wxConfigBase& config, const Settings& settings);
 bool WriteLanguage(wxConfigBase& config, long language);
 
 // The file behind the application's store, wxConfigBase::Get(): Telvio.conf in the user's
-// configuration folder.
+// configuration folder ($XDG_CONFIG_HOME when absolute, else ~/.config).
 wxString GetSettingsFilePath();
 
 // Puts everything the store holds into its file at path, whether or not the toolkit thinks it
 // changed, replacing the file atomically. The folder is created when missing. False when the
-// file could not be written; the old file is then untouched.
+// file could not be written, when what is at path is no file a save may replace
+// (MaySaveSettingsFileAt) or when the file would be larger than a start reads; the old file is
+// then untouched.
 bool FlushSettings(wxConfigBase& config, const wxString& path);
 
 // The same for the application's store and its own file.
 bool FlushSettings(wxConfigBase& config);
+
+// Puts "lang" into the settings file at path as it is on disk now, every other key and line
+// kept; a missing file is created holding it. False, the file untouched, when the file is there
+// but cannot be read or cannot be written.
+bool StoreLanguage(const wxString& path, long language);

@@ -3,60 +3,104 @@
 #include <algorithm>
 #include <string>
 
-#include <wx/app.h>
 #include <wx/convauto.h>
-#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 
+#include "platform/RegularFileRead.h"
+
 namespace
 {
-// The whole file, or nothing when it could not be read to its end.
-bool ReadWholeFile(const wxString& path, std::string& contents)
+// The user's file with the machine-wide defaults beneath: a key the user's file lacks is read
+// from the defaults, as the toolkit does when it reads both files itself. Saving writes the
+// user's lines only.
+class LayeredFileConfig : public wxFileConfig
 {
-    wxLogNull quiet;  // the caller says what went wrong, once
-    wxFile file;
-    if (!file.Open(path))
-        return false;
-    char chunk[65536];
-    for (;;)
+public:
+    LayeredFileConfig(wxInputStream& user, std::unique_ptr<wxFileConfig> defaults)
+        : wxFileConfig(user, wxConvAuto()), m_defaults(std::move(defaults))
     {
-        const ssize_t got = file.Read(chunk, sizeof chunk);
-        if (got == wxInvalidOffset)
-            return false;
-        if (got == 0)
-            return true;
-        contents.append(chunk, static_cast<std::size_t>(got));
+        if (m_defaults)
+            m_defaults->SetExpandEnvVars(false);  // expanded once, by this store's Read
     }
+
+    bool HasEntry(const wxString& name) const override
+    {
+        return wxFileConfig::HasEntry(name) || (m_defaults && m_defaults->HasEntry(Absolute(name)));
+    }
+
+protected:
+    // Numbers and booleans are read through the text, so this one fallback serves every type.
+    bool DoReadString(const wxString& key, wxString* value) const override
+    {
+        return wxFileConfig::DoReadString(key, value) ||
+               (m_defaults && m_defaults->Read(Absolute(key), value));
+    }
+
+private:
+    wxString Absolute(const wxString& key) const
+    {
+        return key.StartsWith("/") ? key : GetPath() + "/" + key;
+    }
+
+    std::unique_ptr<wxFileConfig> m_defaults;
+};
+
+std::string WithoutNul(std::string contents)
+{
+    contents.erase(std::remove(contents.begin(), contents.end(), '\0'), contents.end());
+    return contents;
 }
+
+std::unique_ptr<wxFileConfig> ParseStore(const std::string& contents)
+{
+    wxMemoryInputStream input(contents.data(), contents.size());
+    return std::make_unique<wxFileConfig>(input, wxConvAuto());
+}
+}
+
+wxString GetMachineSettingsFilePath()
+{
+    return "/etc/Telvio.conf";
+}
+
+std::unique_ptr<wxFileConfig> OpenSettingsFile(const wxString& path, const wxString& machinePath,
+                                               SettingsFileState& state)
+{
+    std::string contents;
+    switch (ReadRegularFile(path, kMaxSettingsFileBytes, contents))
+    {
+    case RegularFileRead::Missing:
+        state = SettingsFileState::Missing;
+        break;
+    case RegularFileRead::Read:
+        state = SettingsFileState::Read;
+        break;
+    case RegularFileRead::Refused:
+        state = SettingsFileState::Unreadable;
+        break;
+    }
+
+    std::string defaults;
+    if (!machinePath.empty())
+        ReadRegularFile(machinePath, kMaxSettingsFileBytes, defaults);
+
+    wxLogNull quiet;  // a malformed line is skipped; the toolkit's complaint would be a box
+    const std::string user = WithoutNul(contents);
+    wxMemoryInputStream userInput(user.data(), user.size());
+    return std::make_unique<LayeredFileConfig>(
+        userInput, defaults.empty() ? nullptr : ParseStore(WithoutNul(defaults)));
 }
 
 std::unique_ptr<wxFileConfig> OpenSettingsFile(const wxString& path, SettingsFileState& state)
 {
-    std::string contents;
-    if (!wxFileName::Exists(path, wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_ANY))
-        state = SettingsFileState::Missing;
-    else if (ReadWholeFile(path, contents))
-        state = SettingsFileState::Read;
-    else
-        state = SettingsFileState::Unreadable;
+    return OpenSettingsFile(path, GetMachineSettingsFilePath(), state);
+}
 
-    // A clean file is left to the toolkit, which also reads the machine-wide /etc/Telvio.conf
-    // for the keys the user has not saved.
-    const bool hasNul = contents.find('\0') != std::string::npos;
-    if (state == SettingsFileState::Missing || (state == SettingsFileState::Read && !hasNul))
-    {
-        wxLogNull quiet;
-        return std::make_unique<wxFileConfig>(
-            wxTheApp ? wxTheApp->GetAppName() : wxString(),
-            wxTheApp ? wxTheApp->GetVendorName() : wxString(), path, wxString(),
-            wxCONFIG_USE_LOCAL_FILE | wxCONFIG_USE_GLOBAL_FILE);
-    }
-
-    // Otherwise the store is built from what could be read, without the NUL bytes. The
-    // machine-wide defaults are not merged in then: they would be saved as the user's own.
-    contents.erase(std::remove(contents.begin(), contents.end(), '\0'), contents.end());
-    wxMemoryInputStream input(contents.data(), contents.size());
-    return std::make_unique<wxFileConfig>(input, wxConvAuto());
+bool MaySaveSettingsFileAt(const wxString& path)
+{
+    // A link to nothing is nothing: the save replaces the link itself, as it always did.
+    return IsRegularFileWithin(path, kMaxSettingsFileBytes) ||
+           !wxFileName::Exists(path, wxFILE_EXISTS_ANY & ~wxFILE_EXISTS_NO_FOLLOW);
 }

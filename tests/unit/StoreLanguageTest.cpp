@@ -1,0 +1,114 @@
+// Choosing a language adds or changes "lang" in the settings file as it is on disk, and nothing
+// else. It used to save the program's store, which after a start that could not read the file
+// held nothing: the file was replaced by one holding only "lang".
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+#include <wx/intl.h>
+
+#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
+#include "support/TempFolder.h"
+#include "support/WholeFile.h"
+
+namespace
+{
+void WriteWhole(const std::string& path, const std::string& contents)
+{
+    std::ofstream(path, std::ios::binary) << contents;
+}
+
+class StoreLanguageTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.IsOk());
+        m_path = m_folder / "Telvio.conf";
+    }
+
+    TempFolder m_folder;
+    std::string m_path;
+};
+
+TEST_F(StoreLanguageTest, KeepsEveryOtherLineAndAddsOrChangesLang)
+{
+    const std::string lines[] = {"ps=OPERATOR",        "rt=Now on $STATION_NAME",
+                                 "comPort=/dev/ttyUSB0", "# the studio encoder",
+                                 "futureKey=kept",     "[Window]",
+                                 "width=640"};
+    std::string contents;
+    for (const std::string& line : lines)
+        contents += line + "\n";
+    WriteWhole(m_path, contents);
+
+    ASSERT_TRUE(StoreLanguage(m_path, wxLANGUAGE_SPANISH));
+    ASSERT_TRUE(StoreLanguage(m_path, wxLANGUAGE_ENGLISH));
+
+    const std::string stored = ReadWholeFile(m_path);
+    std::istringstream read(stored);
+    std::string line;
+    int langLines = 0;
+    std::size_t next = 0;
+    while (std::getline(read, line))
+    {
+        if (line.rfind("lang=", 0) == 0)
+            ++langLines;
+        else if (next < std::size(lines) && line == lines[next])
+            ++next;
+    }
+    EXPECT_EQ(std::size(lines), next) << "a line was lost or moved:\n" << stored;
+    EXPECT_EQ(1, langLines) << stored;
+    SettingsFileState state;
+    EXPECT_EQ(wxLANGUAGE_ENGLISH, ReadSettings(*OpenSettingsFile(m_path, "", state)).language);
+}
+
+TEST_F(StoreLanguageTest, MissingFileAndFolderAreCreatedHoldingLang)
+{
+    const std::string path = m_folder / "config/Telvio.conf";
+    ASSERT_TRUE(StoreLanguage(path, wxLANGUAGE_SPANISH));
+    EXPECT_EQ("lang=" + std::to_string(wxLANGUAGE_SPANISH) + "\n", ReadWholeFile(path));
+}
+
+// The fault as found: a file of mode 000 that belongs to another user, in a folder the user
+// may write. Root reads any file, so the user is played by "nobody" in a child process whose
+// exit status says which check failed.
+TEST_F(StoreLanguageTest, FileTheUserCannotReadIsLeftUntouched)
+{
+    const uid_t nobody = 65534;
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to become another user";
+    ASSERT_EQ(0, chown(m_folder.Path().c_str(), nobody, nobody));
+    const std::string contents = "ps=OPERATOR\ncomPort=/dev/ttyS1\n";
+    WriteWhole(m_path, contents);
+    ASSERT_EQ(0, chmod(m_path.c_str(), 0));
+
+    const pid_t child = fork();
+    ASSERT_NE(-1, child);
+    if (child == 0)
+    {
+        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
+            _exit(10);
+        if (access(m_path.c_str(), R_OK) == 0)
+            _exit(11);
+        _exit(StoreLanguage(m_path, wxLANGUAGE_SPANISH) ? 12 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(child, waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status))
+        << "10: could not become nobody, 11: nobody can read the file, 12: stored anyway";
+    EXPECT_EQ(contents, ReadWholeFile(m_path));
+    struct stat info;
+    ASSERT_EQ(0, stat(m_path.c_str(), &info));
+    EXPECT_EQ(0u, info.st_mode & 07777);
+    EXPECT_EQ(0u, info.st_uid);
+}
+}
