@@ -5,9 +5,9 @@
 
 namespace
 {
-void ShowPortNotOpened()
+void ShowPortNotOpened(const PortProblem& problem)
 {
-    wxMessageBox(DescribePortNotOpened(), "Telvio", wxICON_EXCLAMATION,
+    wxMessageBox(DescribePortNotOpened(problem), "Telvio", wxICON_EXCLAMATION,
                  wxTheApp->GetTopWindow());
 }
 }
@@ -57,7 +57,7 @@ void MainFrame::OnConnect(wxCommandEvent&)
         // A tick of the song monitor is still in progress under a message box.
         return;
     case StationController::ConnectResult::PortNotOpened:
-        ShowPortNotOpened();
+        ShowPortNotOpened(m_station.GetPortProblem());
         return;
     case StationController::ConnectResult::Connected:
         break;
@@ -70,7 +70,7 @@ void MainFrame::OnTestConnection(wxCommandEvent&)
 {
     if (!CanOpenPort())
     {
-        ShowPortNotOpened();
+        ShowPortNotOpened(m_station.GetPortProblem());
         return;
     }
     wxMessageBox(DescribePortWorks(), "Telvio", wxICON_INFORMATION, wxTheApp->GetTopWindow());

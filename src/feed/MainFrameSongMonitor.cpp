@@ -1,3 +1,4 @@
+#include "ui/AccessibleNames.h"
 #include "ui/MainFrame.h"
 
 void MainFrame::OnTimer(wxTimerEvent&)
@@ -25,7 +26,15 @@ void MainFrame::CheckNowPlaying()
     const bool split = m_splitPs->GetValue();
     const SendOutcome outcome = song->attended ? SendRds(song->ps, song->rt, split)
                                                : TransmitRds(song->ps, song->rt, split);
-    SetStatusText(m_station.FinishSongTick(*song, outcome, StationController::Clock::now(),
-                                           wxDateTime::Now()),
-                  0);
+    const SongStatus status = m_station.FinishSongTick(*song, outcome,
+                                                       StationController::Clock::now(),
+                                                       wxDateTime::Now());
+    SetStatusText(status.text, 0);
+    // The field is as wide as the window: the whole reason is its tooltip, and what a screen
+    // reader gives as its description.
+    m_statusBar->SetToolTip(status.detail);
+    const wxString description =
+        wxGetTranslation("The connection state and the time of the last update.");
+    SetAccessibleDescription(m_statusBar,
+                             status.detail.empty() ? description : description + " " + status.detail);
 }

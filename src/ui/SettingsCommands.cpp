@@ -88,6 +88,14 @@ void MainFrame::LoadSettings()
     m_station.SetLinkSettings(link);
     m_station.SetUnattended(run.settings.unattended);
     m_station.SetNowPlayingPath(run.nowPlayingPath);
+    // A bad expression is said once the window is up; the window then runs with no filter.
+    if (const std::optional<FeedSkipError> error = m_station.SetFeedFormat(run.settings.feedFormat))
+    {
+        const wxString message = DescribeFeedSkipError(*error);
+        CallAfter([message] {
+            wxMessageBox(message, "Telvio", wxOK | wxICON_WARNING, wxTheApp->GetTopWindow());
+        });
+    }
 
     Settings settings = run.settings;
     TransferSettings(Transfer::ToControls, settings);

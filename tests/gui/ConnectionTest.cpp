@@ -22,7 +22,8 @@ void ExpectBox(const ShownMessage& shown, const wxString& message, const wxStrin
                long icon)
 {
     EXPECT_TRUE(shown.shown);
-    EXPECT_EQ(message, shown.message);
+    // The first line is the box's own; a second line may name the device and why.
+    EXPECT_EQ(message, shown.message.BeforeFirst('\n'));
     EXPECT_EQ(caption, shown.caption);
     EXPECT_EQ(icon, shown.style & wxICON_MASK);
     // One OK button and nothing else.
@@ -146,15 +147,21 @@ protected:
     wxString m_portName;
 };
 
-TEST_F(ConnectionToBadPort, ConnectShowsThePortMessageAndStaysDisconnected)
+TEST_F(ConnectionToBadPort, ConnectShowsThePortMessageAndWhyAndStaysDisconnected)
 {
-    ExpectBox(Click(ID_CONNECT), s_notOpened, "Telvio", wxICON_EXCLAMATION);
+    const ShownMessage shown = Click(ID_CONNECT);
+    ExpectBox(shown, s_notOpened, "Telvio", wxICON_EXCLAMATION);
+    EXPECT_EQ(shown.message.AfterFirst('\n'),
+              m_portName + " does not exist: check the cable or the USB adapter");
     ExpectNothingChanged();
 }
 
-TEST_F(ConnectionToBadPort, TestConnectionShowsThePortMessage)
+TEST_F(ConnectionToBadPort, TestConnectionShowsThePortMessageAndWhy)
 {
-    ExpectBox(Click(ID_TEST_CONNECTION), s_notOpened, "Telvio", wxICON_EXCLAMATION);
+    const ShownMessage shown = Click(ID_TEST_CONNECTION);
+    ExpectBox(shown, s_notOpened, "Telvio", wxICON_EXCLAMATION);
+    EXPECT_EQ(shown.message.AfterFirst('\n'),
+              m_portName + " does not exist: check the cable or the USB adapter");
     ExpectNothingChanged();
 }
 

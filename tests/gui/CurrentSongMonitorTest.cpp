@@ -340,7 +340,7 @@ TEST_F(CurrentSongMonitorTest, TickDuringAFailedSendsBoxIsTurnedAway)
                   TickInsideTheBox(*m_frame, shown, busyInside));
 
     EXPECT_TRUE(shown.shown);
-    EXPECT_EQ(shown.message, "Could not configure the serial port");
+    EXPECT_TRUE(shown.message.StartsWith("Could not configure the serial port\n")) << shown.message;
     EXPECT_TRUE(busyInside);
     // The tick inside did nothing (it would have opened a second box); the outer one finished,
     // and the status bar does not claim an update that never went out.

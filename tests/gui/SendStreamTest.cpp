@@ -37,7 +37,7 @@ protected:
         m_recorder.ClearPauses();
         wxTEST_DIALOG(m_frame->SendRds("RADIO", "Song", split), ExpectMessageBox(shown, wxID_OK));
         EXPECT_TRUE(shown.shown);
-        EXPECT_EQ(shown.message, "Could not configure the serial port");
+        EXPECT_TRUE(shown.message.StartsWith("Could not configure the serial port\n")) << shown.message;
         EXPECT_EQ(shown.caption, "Telvio");
         EXPECT_EQ(shown.style & (wxOK | wxICON_MASK), wxOK | wxICON_ERROR);
         EXPECT_EQ(m_pty.ReadAvailable(100), "");

@@ -21,8 +21,8 @@
 namespace
 {
 constexpr int kQuietMs = 150;
-const char s_couldNotOpen[] =
-    "the serial port could not be opened: it is missing or held by another program";
+// The status field keeps it short; the tooltip and the log say the whole reason.
+const char s_portBusy[] = "port busy";
 
 std::string WithoutModeLines(std::string bytes)
 {
@@ -108,11 +108,14 @@ TEST_F(UnattendedTest, HeldPortGivesAStatusAndALogLineAndTheTitleGoesOutOnceFree
         EXPECT_EQ(TickLogged(logged), "");
         const wxString after = wxDateTime::Now().FormatTime();
         const wxString status = Status();
-        EXPECT_TRUE(status == "Send failed at " + before + ": " + s_couldNotOpen ||
-                    status == "Send failed at " + after + ": " + s_couldNotOpen)
+        EXPECT_TRUE(status == "Send failed at " + before + ": " + s_portBusy ||
+                    status == "Send failed at " + after + ": " + s_portBusy)
             << status;
+        const wxString reason = m_pty.SlavePath() + " is in use by another program";
+        EXPECT_TRUE(m_frame->GetStatusBar()->GetToolTipText().StartsWith(reason))
+            << m_frame->GetStatusBar()->GetToolTipText();
         EXPECT_NE(logged.find("telvio"), std::string::npos) << logged;
-        EXPECT_NE(logged.find(std::string("Send failed: ") + s_couldNotOpen), std::string::npos)
+        EXPECT_NE(logged.find("Send failed: " + reason.utf8_string()), std::string::npos)
             << logged;
         EXPECT_NE(logged.find("\"Canci\xC3\xB3n\" will be sent again"), std::string::npos)
             << logged;
@@ -135,7 +138,7 @@ TEST_F(UnattendedTest, OperatorSendsKeepTheirBox)
     ShownMessage shown;
     wxTEST_DIALOG(m_frame->SendRds("PS", "RT", true), ExpectMessageBox(shown, wxID_OK));
     EXPECT_TRUE(shown.shown);
-    EXPECT_EQ(shown.message, "Could not configure the serial port");
+    EXPECT_TRUE(shown.message.StartsWith("Could not configure the serial port\n")) << shown.message;
 }
 
 TEST_F(UnattendedTest, OffTheFailedSendOpensTheBoxAndIsNotRetried)
@@ -148,7 +151,7 @@ TEST_F(UnattendedTest, OffTheFailedSendOpensTheBoxAndIsNotRetried)
         ShownMessage shown;
         wxTEST_DIALOG(MainFrameTestAccess::Tick(*m_frame), ExpectMessageBox(shown, wxID_OK));
         EXPECT_TRUE(shown.shown);
-        EXPECT_EQ(shown.message, "Could not configure the serial port");
+        EXPECT_TRUE(shown.message.StartsWith("Could not configure the serial port\n")) << shown.message;
         EXPECT_TRUE(Status().StartsWith("Send failed at ")) << Status();
         EXPECT_EQ(Status().find(": "), wxString::npos) << "no reason without the mode";
     }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/SerialPort.h"
 #include "station/StationController.h"
 #include "station/StationTexts.h"
 #include "support/PauseStubs.h"
@@ -66,7 +67,7 @@ protected:
         const std::optional<SongSend> song = m_station.StartSongTick(m_input, m_start + at);
         if (!song)
             return std::nullopt;
-        m_status = m_station.FinishSongTick(*song, outcome, m_start + at, kWallTime);
+        m_status = m_station.FinishSongTick(*song, outcome, m_start + at, kWallTime).text;
         return song->title;
     }
 
@@ -387,5 +388,81 @@ TEST(StationTextsTest, EveryOutcomeHasItsBoxReasonAndStatusText)
     EXPECT_EQ(DescribePortWorks(), "The connection works properly");
     EXPECT_EQ(DescribeConnected(), "Connected");
     EXPECT_EQ(DescribeDisconnected(), "Disconnected");
+}
+}
+
+namespace
+{
+PortProblem Problem(PortProblemKind kind, pid_t holder = 0, const char* holderName = "")
+{
+    PortProblem problem;
+    problem.kind = kind;
+    problem.device = "/dev/ttyUSB0";
+    problem.holderPid = holder;
+    problem.holderName = holderName;
+    problem.systemErrorText = "Input/output error";
+    return problem;
+}
+
+struct ProblemCase
+{
+    PortProblem problem;
+    const char* full;
+    const char* brief;
+};
+
+// A port that would not open says which device and why, the same words in the box, the
+// tooltip and the log; the status field says it in a few words.
+TEST(StationTextsTest, PortProblemsNameTheDeviceAndTheCause)
+{
+    PortProblem unnamed = Problem(PortProblemKind::Missing);
+    unnamed.device.clear();
+    const ProblemCase cases[] = {
+        {Problem(PortProblemKind::Missing),
+         "/dev/ttyUSB0 does not exist: check the cable or the USB adapter", "port missing"},
+        {unnamed, "no port is named", "port missing"},
+        {Problem(PortProblemKind::PermissionDenied),
+         "/dev/ttyUSB0: permission denied. The user must be a member of the dialout group "
+         "(adduser USER dialout), then log in again",
+         "permission denied"},
+        {Problem(PortProblemKind::HeldByAnotherProgram, 4242, "minicom"),
+         "/dev/ttyUSB0 is in use by another program: minicom (process 4242)", "port busy"},
+        {Problem(PortProblemKind::HeldByAnotherProgram, 4242),
+         "/dev/ttyUSB0 is in use by another program (process 4242)", "port busy"},
+        {Problem(PortProblemKind::HeldByAnotherProgram),
+         "/dev/ttyUSB0 is in use by another program", "port busy"},
+        {Problem(PortProblemKind::NotATerminal), "/dev/ttyUSB0 is not a serial line",
+         "not a serial line"},
+        {Problem(PortProblemKind::LineSettingsRefused), "/dev/ttyUSB0 refused the line settings",
+         "line settings refused"},
+        {Problem(PortProblemKind::Other), "/dev/ttyUSB0: Input/output error", "port error"},
+    };
+    for (const ProblemCase& c : cases)
+    {
+        SCOPED_TRACE(c.full);
+        EXPECT_EQ(DescribePortProblem(c.problem), c.full);
+        EXPECT_EQ(DescribePortProblemBriefly(c.problem), c.brief);
+        EXPECT_EQ(DescribePortNotOpened(c.problem),
+                  wxString("The specified port couldn't be opened\n") + c.full);
+        EXPECT_EQ(DescribeSendFailureForBox(SendOutcome::CouldNotOpen, c.problem),
+                  wxString("Could not configure the serial port\n") + c.full);
+        EXPECT_EQ(DescribeUnattendedFailure(SendOutcome::CouldNotOpen, kWallTime, c.problem),
+                  "Send failed at " + kWallTime.FormatTime() + ": " + c.brief);
+        EXPECT_EQ(DescribeFailureInFull(SendOutcome::CouldNotOpen, c.problem), c.full);
+        EXPECT_EQ(DescribeRetryForLog(SendOutcome::CouldNotOpen, "T", c.problem),
+                  wxString("Send failed: ") + c.full + "; \"T\" will be sent again");
+    }
+}
+
+// Through the station: a held port's send reports its holder to whoever shows the failure.
+TEST_F(StationControllerTest, HeldPortIsNamedInTheFailure)
+{
+    SerialPort holder;
+    ASSERT_TRUE(holder.Open(m_pty.SlavePath()));
+    EXPECT_FALSE(m_station.CanOpenPort());
+    EXPECT_EQ(m_station.GetPortProblem().kind, PortProblemKind::HeldByAnotherProgram);
+    EXPECT_EQ(m_station.Send("PS", "RT"), SendOutcome::CouldNotOpen);
+    EXPECT_EQ(m_station.GetSendProblem().kind, PortProblemKind::HeldByAnotherProgram);
+    EXPECT_EQ(m_station.GetSendProblem().device, m_pty.SlavePath());
 }
 }

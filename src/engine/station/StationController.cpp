@@ -1,11 +1,19 @@
 #include "station/StationController.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "station/StationTexts.h"
 
 StationController::StationController(LogSink log) : m_log(std::move(log))
 {
+}
+
+std::optional<FeedSkipError> StationController::SetFeedFormat(const FeedFormat& format)
+{
+    m_feedFormat = format;
+    m_link.SetRtPlus(format.rtPlus);
+    return m_feedSkip.Compile(format.skip);
 }
 
 bool StationController::IsConnected() const
@@ -46,13 +54,16 @@ void StationController::Disconnect()
 bool StationController::CanOpenPort()
 {
     m_link.Configure(m_linkSettings);
-    return m_link.CanOpenPort();
+    m_portProblem = m_link.CheckPort();
+    return !m_portProblem.IsProblem();
 }
 
 SendOutcome StationController::Send(const wxString& ps, const wxString& rt)
 {
     m_link.Configure(m_linkSettings);
-    return m_link.Send(ps, rt);
+    // Only the send of a fed title carries its RT+ items; any other RT stops them.
+    const std::optional<RtPlusTags> tags = std::exchange(m_songRtTags, std::nullopt);
+    return m_link.Send(ps, rt, tags);
 }
 
 SendOutcome StationController::SendInProtocol(EncoderProtocol protocol, const wxString& ps,
@@ -61,7 +72,8 @@ SendOutcome StationController::SendInProtocol(EncoderProtocol protocol, const wx
     LinkSettings settings = m_linkSettings;
     settings.protocol = protocol;
     m_link.Configure(settings);
-    return m_link.Send(ps, rt);
+    const std::optional<RtPlusTags> tags = std::exchange(m_songRtTags, std::nullopt);
+    return m_link.Send(ps, rt, tags);
 }
 
 std::optional<SongSend> StationController::StartSongTick(const SongTickInput& input,
@@ -70,33 +82,40 @@ std::optional<SongSend> StationController::StartSongTick(const SongTickInput& in
     if (m_state != ConnectionState::Connected || !input.sendCurrent)
         return std::nullopt;
 
-    std::optional<wxString> title = m_monitor.CheckForNewTitle(input.staticText);
-    if (title)
+    // The line as it is (an empty one stays empty): the format and the filter decide when the
+    // static text goes instead.
+    std::optional<FeedText> feed;
+    if (const std::optional<wxString> line = m_monitor.CheckForNewTitle(wxString()))
     {
         // A new title replaces one still waiting, and goes at once.
+        feed = PrepareFeedText(*line, input.staticText, m_feedFormat, m_feedSkip);
         m_pending.reset();
         m_retryPause = std::chrono::milliseconds(0);
     }
     else if (m_pending && now >= m_retryAt)
     {
-        title = m_pending;
+        feed = m_pending;
     }
-    if (!title)
+    if (!feed)
         return std::nullopt;
 
     SongSend send;
-    send.title = *title;
+    send.title = feed->text;
     send.toPs = input.toPs;
-    send.ps = input.toPs ? *title : input.ps;
-    send.rt = input.toPs ? input.rt : *title;
+    send.ps = input.toPs ? feed->text : input.ps;
+    send.rt = input.toPs ? input.rt : feed->text;
     send.attended = !m_unattended;
+    if (!input.toPs)
+        send.rtTags = feed->rtTags;
+    m_songRtTags = send.rtTags;
     m_state = ConnectionState::ConnectedBusy;
     return send;
 }
 
-wxString StationController::FinishSongTick(const SongSend& send, SendOutcome outcome,
-                                           Clock::time_point now, const wxDateTime& wallTime)
+SongStatus StationController::FinishSongTick(const SongSend& send, SendOutcome outcome,
+                                             Clock::time_point now, const wxDateTime& wallTime)
 {
+    m_songRtTags.reset();
     if (m_state == ConnectionState::ConnectedBusy)
         m_state = ConnectionState::Connected;
     else if (m_state == ConnectionState::DisconnectedBusy)
@@ -107,20 +126,22 @@ wxString StationController::FinishSongTick(const SongSend& send, SendOutcome out
         m_pending.reset();
         m_retryPause = std::chrono::milliseconds(0);
         m_lastLogged.clear();
-        return DescribeSongSend(outcome, wallTime);
+        return {DescribeSongSend(outcome, wallTime), wxString()};
     }
+    const PortProblem& problem = m_link.GetLastSendProblem();
     if (send.attended)
-        return DescribeSongSend(outcome, wallTime);
+        return {DescribeSongSend(outcome, wallTime), DescribeFailureInFull(outcome, problem)};
 
     // Nobody is there to answer a box: the status text and the log say what failed, and the
     // title is tried again later, until it goes out or a newer one replaces it.
-    m_pending = send.title;
+    m_pending = FeedText{send.title, send.rtTags};
     ScheduleRetry(now);
-    const wxString line = DescribeRetryForLog(outcome, send.title);
+    const wxString line = DescribeRetryForLog(outcome, send.title, problem);
     if (line != m_lastLogged && m_log)
         m_log(line);
     m_lastLogged = line;
-    return DescribeUnattendedFailure(outcome, wallTime);
+    return {DescribeUnattendedFailure(outcome, wallTime, problem),
+            DescribeFailureInFull(outcome, problem)};
 }
 
 void StationController::ScheduleRetry(Clock::time_point now)

@@ -8,6 +8,8 @@
 #include <wx/string.h>
 
 #include "encoder/EncoderLink.h"
+#include "feed/FeedSkip.h"
+#include "feed/FeedText.h"
 #include "feed/NowPlayingMonitor.h"
 
 // The link's one state. "Busy" means a song send is in progress: its box may be open, and the
@@ -38,6 +40,15 @@ struct SongSend
     wxString ps;
     wxString rt;
     bool attended = true;  // a failure is shown in a box; else it is logged and retried
+    std::optional<RtPlusTags> rtTags;  // the RT+ items, when the title goes to the RT
+};
+
+// What the status bar shows after a song send: a short text, and the whole reason of a failure
+// for its tooltip (empty when there is none).
+struct SongStatus
+{
+    wxString text;
+    wxString detail;
 };
 
 // Pauses between unattended retries of a title that would not go out: the first after a second,
@@ -64,6 +75,10 @@ public:
     // times say.
     void NoteFinishedWrite() { m_monitor.NoteFinishedWrite(); }
     void SetUnattended(bool unattended) { m_unattended = unattended; }
+
+    // How a now-playing line goes on air: artist and title, the format, the lines kept off the
+    // air, RT+. An expression that does not compile is said, and nothing is skipped then.
+    std::optional<FeedSkipError> SetFeedFormat(const FeedFormat& format);
     bool IsUnattended() const { return m_unattended; }
 
     // Port, protocol, delay, PS mode and character set of the next connect or send.
@@ -85,8 +100,12 @@ public:
     ConnectResult Connect();
     void Disconnect();
 
-    // True when the port can be opened exclusively right now and is a terminal line.
+    // True when the port can be opened exclusively right now and is a terminal line; else
+    // GetPortProblem says why.
     bool CanOpenPort();
+    const PortProblem& GetPortProblem() const { return m_portProblem; }
+    // Why the last send's port would not do; no problem when it opened.
+    const PortProblem& GetSendProblem() const { return m_link.GetLastSendProblem(); }
 
     // One whole transmission in the chosen protocol (the only place that chooses it).
     SendOutcome Send(const wxString& ps, const wxString& rt);
@@ -98,9 +117,9 @@ public:
     // FinishSongTick.
     std::optional<SongSend> StartSongTick(const SongTickInput& input, Clock::time_point now);
 
-    // Ends the tick that StartSongTick began, with how its send went: the status text to show.
-    // An unattended failure is logged (once while it repeats) and the title kept for a retry.
-    wxString FinishSongTick(const SongSend& send, SendOutcome outcome, Clock::time_point now,
+    // Ends the tick that StartSongTick began, with how its send went: the status to show. An
+    // unattended failure is logged (once while it repeats) and the title kept for a retry.
+    SongStatus FinishSongTick(const SongSend& send, SendOutcome outcome, Clock::time_point now,
                             const wxDateTime& wallTime);
 
     // The PIRA cache, for looking at what the encoder was last told.
@@ -113,12 +132,18 @@ private:
     LogSink m_log;
     EncoderLink m_link;
     LinkSettings m_linkSettings;
+    PortProblem m_portProblem;
     NowPlayingMonitor m_monitor;
     ConnectionState m_state = ConnectionState::Disconnected;
     bool m_unattended = false;
 
-    // Unattended: the title that has not gone out yet, and when it is tried again.
-    std::optional<wxString> m_pending;
+    FeedFormat m_feedFormat;
+    FeedSkipFilter m_feedSkip;
+    // The RT+ items of the song send under way, for the transmission that carries it.
+    std::optional<RtPlusTags> m_songRtTags;
+
+    // Unattended: the text that has not gone out yet, and when it is tried again.
+    std::optional<FeedText> m_pending;
     Clock::time_point m_retryAt;
     std::chrono::milliseconds m_retryPause{0};
     wxString m_lastLogged;  // a failure repeated at each retry goes to the log once

@@ -2,13 +2,100 @@
 
 #include <wx/translation.h>
 
-wxString DescribeSendFailureForBox(SendOutcome outcome)
+namespace
+{
+// The first line of a box, and the port's reason on a second line when it gave one.
+wxString WithReason(const wxString& firstLine, const PortProblem& problem)
+{
+    const wxString reason = DescribePortProblem(problem);
+    return reason.empty() ? firstLine : firstLine + "\n" + reason;
+}
+
+wxString Device(const PortProblem& problem)
+{
+    return wxString::FromUTF8(problem.device);
+}
+
+// The words of each kind; the log keeps them untranslated, the window shows them translated.
+wxString PortProblemText(const PortProblem& problem, bool translate)
+{
+    const auto text = [translate](const char* english) {
+        return translate ? wxGetTranslation(english) : wxString(english);
+    };
+    switch (problem.kind)
+    {
+    case PortProblemKind::None:
+        return wxString();
+    case PortProblemKind::Missing:
+        if (problem.device.empty())
+            return text(wxTRANSLATE("no port is named"));
+        return wxString::Format(text(wxTRANSLATE("%s does not exist: check the cable or the "
+                                                  "USB adapter")),
+                                Device(problem));
+    case PortProblemKind::PermissionDenied:
+        return wxString::Format(text(wxTRANSLATE("%s: permission denied. The user must be a "
+                                                  "member of the dialout group (adduser USER "
+                                                  "dialout), then log in again")),
+                                Device(problem));
+    case PortProblemKind::HeldByAnotherProgram:
+        if (problem.holderPid > 0 && !problem.holderName.empty())
+            return wxString::Format(text(wxTRANSLATE("%s is in use by another program: %s "
+                                                      "(process %d)")),
+                                    Device(problem), wxString::FromUTF8(problem.holderName),
+                                    static_cast<int>(problem.holderPid));
+        if (problem.holderPid > 0)
+            return wxString::Format(text(wxTRANSLATE("%s is in use by another program "
+                                                      "(process %d)")),
+                                    Device(problem), static_cast<int>(problem.holderPid));
+        return wxString::Format(text(wxTRANSLATE("%s is in use by another program")),
+                                Device(problem));
+    case PortProblemKind::NotATerminal:
+        return wxString::Format(text(wxTRANSLATE("%s is not a serial line")), Device(problem));
+    case PortProblemKind::LineSettingsRefused:
+        return wxString::Format(text(wxTRANSLATE("%s refused the line settings")),
+                                Device(problem));
+    case PortProblemKind::Other:
+        break;
+    }
+    return wxString::Format("%s: %s", Device(problem),
+                            wxString::FromUTF8(problem.systemErrorText));
+}
+}
+
+wxString DescribePortProblem(const PortProblem& problem)
+{
+    return PortProblemText(problem, true);
+}
+
+wxString DescribePortProblemBriefly(const PortProblem& problem)
+{
+    switch (problem.kind)
+    {
+    case PortProblemKind::None:
+        return wxString();
+    case PortProblemKind::Missing:
+        return wxGetTranslation("port missing");
+    case PortProblemKind::PermissionDenied:
+        return wxGetTranslation("permission denied");
+    case PortProblemKind::HeldByAnotherProgram:
+        return wxGetTranslation("port busy");
+    case PortProblemKind::NotATerminal:
+        return wxGetTranslation("not a serial line");
+    case PortProblemKind::LineSettingsRefused:
+        return wxGetTranslation("line settings refused");
+    case PortProblemKind::Other:
+        break;
+    }
+    return wxGetTranslation("port error");
+}
+
+wxString DescribeSendFailureForBox(SendOutcome outcome, const PortProblem& problem)
 {
     switch (outcome)
     {
     case SendOutcome::CouldNotOpen:
     case SendOutcome::CouldNotConfigure:
-        return wxGetTranslation("Could not configure the serial port");
+        return WithReason(wxGetTranslation("Could not configure the serial port"), problem);
     case SendOutcome::EncoderStalled:
     case SendOutcome::EncoderGone:
         return wxGetTranslation("The encoder stopped taking data: the send was cut short. "
@@ -48,21 +135,32 @@ wxString DescribeSongSend(SendOutcome outcome, const wxDateTime& when)
     return what + when.FormatTime();
 }
 
-wxString DescribeUnattendedFailure(SendOutcome outcome, const wxDateTime& when)
+wxString DescribeUnattendedFailure(SendOutcome outcome, const wxDateTime& when,
+                                   const PortProblem& problem)
 {
-    return wxString::Format(wxGetTranslation("Send failed at %s: %s"), when.FormatTime(),
-                            wxGetTranslation(DescribeSendFailureReason(outcome)));
+    const wxString reason = problem.IsProblem()
+                                ? DescribePortProblemBriefly(problem)
+                                : wxGetTranslation(DescribeSendFailureReason(outcome));
+    return wxString::Format(wxGetTranslation("Send failed at %s: %s"), when.FormatTime(), reason);
 }
 
-wxString DescribeRetryForLog(SendOutcome outcome, const wxString& title)
+wxString DescribeFailureInFull(SendOutcome outcome, const PortProblem& problem)
 {
-    return wxString::Format("Send failed: %s; \"%s\" will be sent again",
-                            DescribeSendFailureReason(outcome), title);
+    return problem.IsProblem() ? DescribePortProblem(problem)
+                               : wxGetTranslation(DescribeSendFailureReason(outcome));
 }
 
-wxString DescribePortNotOpened()
+wxString DescribeRetryForLog(SendOutcome outcome, const wxString& title,
+                             const PortProblem& problem)
 {
-    return wxGetTranslation("The specified port couldn't be opened");
+    const wxString reason = problem.IsProblem() ? PortProblemText(problem, false)
+                                                : wxString(DescribeSendFailureReason(outcome));
+    return wxString::Format("Send failed: %s; \"%s\" will be sent again", reason, title);
+}
+
+wxString DescribePortNotOpened(const PortProblem& problem)
+{
+    return WithReason(wxGetTranslation("The specified port couldn't be opened"), problem);
 }
 
 wxString DescribePortWorks()

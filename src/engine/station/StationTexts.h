@@ -4,14 +4,23 @@
 #include <wx/string.h>
 
 #include "encoder/SendOutcome.h"
+#include "platform/PortProblem.h"
 
 // Every sentence the station says about its link, in one place: the boxes, the status texts and
 // the log lines of both front ends are made here, so that one cause reads the same everywhere.
 // Box and status texts come back translated (the catalogs of the run's language); log lines
 // stay untranslated, as the system log keeps them.
 
-// The box after a send that failed; empty for an outcome that is not a failure.
-wxString DescribeSendFailureForBox(SendOutcome outcome);
+// The box after a send that failed; empty for an outcome that is not a failure. When the port
+// said why, a second line names the device and the reason.
+wxString DescribeSendFailureForBox(SendOutcome outcome, const PortProblem& problem = {});
+
+// Why the port would not do, in full: the device, the reason and, where there is one, the
+// remedy (for a permission, the dialout group). Empty when there is no problem.
+wxString DescribePortProblem(const PortProblem& problem);
+
+// The same in a few words, for the status bar ("port busy").
+wxString DescribePortProblemBriefly(const PortProblem& problem);
 
 // Why a send failed, untranslated; empty for an outcome that is not a failure.
 const char* DescribeSendFailureReason(SendOutcome outcome);
@@ -19,14 +28,18 @@ const char* DescribeSendFailureReason(SendOutcome outcome);
 // The status text after a song send: "Last Update at" its time, or "Send failed at" it.
 wxString DescribeSongSend(SendOutcome outcome, const wxDateTime& when);
 
-// Unattended, the status text of a failed song send says why as well.
-wxString DescribeUnattendedFailure(SendOutcome outcome, const wxDateTime& when);
+// Unattended, the status text of a failed song send says why as well, briefly: the status field
+// is as wide as the window. DescribeFailureInFull gives the whole reason, for its tooltip.
+wxString DescribeUnattendedFailure(SendOutcome outcome, const wxDateTime& when,
+                                   const PortProblem& problem = {});
+wxString DescribeFailureInFull(SendOutcome outcome, const PortProblem& problem = {});
 
-// The log line of a failed song send that will be retried.
-wxString DescribeRetryForLog(SendOutcome outcome, const wxString& title);
+// The log line of a failed song send that will be retried (untranslated).
+wxString DescribeRetryForLog(SendOutcome outcome, const wxString& title,
+                             const PortProblem& problem = {});
 
 // Connect and Test connection.
-wxString DescribePortNotOpened();
+wxString DescribePortNotOpened(const PortProblem& problem = {});
 wxString DescribePortWorks();
 wxString DescribeConnected();
 wxString DescribeDisconnected();
