@@ -10,6 +10,7 @@ set_name=${1:-build}
 build=(
   cmake g++ make pkg-config
   libwxgtk3.2-dev libgtk-3-dev wx3.2-i18n gettext
+  libsystemd-dev  # telviod: the service manager's notify protocol
 )
 # dpkg-shlibdeps computes the package's dependencies; CPack finds the binaries with file.
 package=(dpkg-dev file)
@@ -21,6 +22,7 @@ test=(
   libx11-dev  # the start-up benchmark watches the X server for the window
   valgrind  # the soak (bench/soak.sh) looks for leaks under it
   locales  # the locale tests compile locales with localedef from its sources
+  systemd  # systemd-analyze verifies the service units (not on a fresh Debian 12)
 )
 
 case $set_name in

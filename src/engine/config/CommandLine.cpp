@@ -9,12 +9,7 @@ void DescribeCommandLine(wxCmdLineParser& parser)
     // Long options only, written "--name=value"; the program has no short ones.
     parser.SetSwitchChars("-");
     parser.EnableLongOptions();
-    parser.AddLongOption("charset",
-                         "character set of the texts sent to the encoder: latin1 or rds "
-                         "(overrides the charset setting for this run)");
-    parser.AddLongOption("now-playing",
-                         "the now-playing file to watch (overrides the nowplaying setting for "
-                         "this run; the host program is then not needed)");
+    DescribeRunOptions(parser);
     parser.AddLongSwitch("unattended",
                          "report failed automatic sends in the status bar and the system log, "
                          "and retry them, instead of showing a message box");
@@ -30,7 +25,25 @@ CommandLineAction ReadCommandLine(const wxCmdLineParser& parser, CommandLineOpti
 {
     if (parser.Found("version"))
         return CommandLineAction::ShowVersion;
+    if (!ReadRunOptions(parser, options, error))
+        return CommandLineAction::Refuse;
+    options.unattended = parser.Found("unattended");
+    options.reportStartup = parser.Found("report-startup");
+    return CommandLineAction::Start;
+}
 
+void DescribeRunOptions(wxCmdLineParser& parser)
+{
+    parser.AddLongOption("charset",
+                         "character set of the texts sent to the encoder: latin1 or rds "
+                         "(overrides the charset setting for this run)");
+    parser.AddLongOption("now-playing",
+                         "the now-playing file to watch (overrides the nowplaying setting for "
+                         "this run; the host program is then not needed)");
+}
+
+bool ReadRunOptions(const wxCmdLineParser& parser, CommandLineOptions& options, wxString& error)
+{
     wxString charset;
     if (parser.Found("charset", &charset))
     {
@@ -38,7 +51,7 @@ CommandLineAction ReadCommandLine(const wxCmdLineParser& parser, CommandLineOpti
         if (!options.charset)
         {
             error = "--charset must be latin1 or rds, not \"" + charset + "\"";
-            return CommandLineAction::Refuse;
+            return false;
         }
     }
 
@@ -48,14 +61,11 @@ CommandLineAction ReadCommandLine(const wxCmdLineParser& parser, CommandLineOpti
         if (nowPlaying.empty())
         {
             error = "--now-playing needs the path of a file";
-            return CommandLineAction::Refuse;
+            return false;
         }
         options.nowPlaying = nowPlaying;
     }
-
-    options.unattended = parser.Found("unattended");
-    options.reportStartup = parser.Found("report-startup");
-    return CommandLineAction::Start;
+    return true;
 }
 
 Settings ApplyCommandLine(Settings settings, const CommandLineOptions& options)

@@ -43,6 +43,19 @@ void StationController::Disconnect()
         m_state = ConnectionState::DisconnectedBusy;
 }
 
+void StationController::ConnectUnattended()
+{
+    if (IsBusy())
+        return;
+    m_unattended = true;
+    m_monitor.Reset();
+    m_pending.reset();
+    m_retryPause = std::chrono::milliseconds(0);
+    m_retryAt = Clock::time_point();
+    m_textsPending = true;
+    m_state = ConnectionState::Connected;
+}
+
 bool StationController::CanOpenPort()
 {
     m_link.Configure(m_linkSettings);
@@ -67,29 +80,41 @@ SendOutcome StationController::SendInProtocol(EncoderProtocol protocol, const wx
 std::optional<SongSend> StationController::StartSongTick(const SongTickInput& input,
                                                          Clock::time_point now)
 {
-    if (m_state != ConnectionState::Connected || !input.sendCurrent)
+    if (m_state != ConnectionState::Connected)
         return std::nullopt;
 
-    std::optional<wxString> title = m_monitor.CheckForNewTitle(input.staticText);
-    if (title)
+    std::optional<wxString> title;
+    if (input.sendCurrent)
     {
-        // A new title replaces one still waiting, and goes at once.
-        m_pending.reset();
-        m_retryPause = std::chrono::milliseconds(0);
-    }
-    else if (m_pending && now >= m_retryAt)
-    {
-        title = m_pending;
+        title = m_monitor.CheckForNewTitle(input.staticText);
+        if (title)
+        {
+            // A new title replaces one still waiting, and goes at once.
+            m_pending.reset();
+            m_retryPause = std::chrono::milliseconds(0);
+        }
+        else if (m_pending && now >= m_retryAt)
+        {
+            title = m_pending;
+        }
     }
     if (!title)
-        return std::nullopt;
+    {
+        // Texts waiting go after the pause of a failure in force, with the title on air.
+        if (!m_textsPending || now < m_retryAt)
+            return std::nullopt;
+        if (input.sendCurrent)
+            title = m_onAir;
+    }
 
     SongSend send;
-    send.title = *title;
+    send.hasTitle = title.has_value();
+    send.title = title.value_or(wxString());
     send.toPs = input.toPs;
-    send.ps = input.toPs ? *title : input.ps;
-    send.rt = input.toPs ? input.rt : *title;
+    send.ps = send.hasTitle && input.toPs ? send.title : input.ps;
+    send.rt = send.hasTitle && !input.toPs ? send.title : input.rt;
     send.attended = !m_unattended;
+    m_textsPending = false;  // this send carries them
     m_state = ConnectionState::ConnectedBusy;
     return send;
 }
@@ -104,6 +129,8 @@ wxString StationController::FinishSongTick(const SongSend& send, SendOutcome out
 
     if (!IsSendFailure(outcome))
     {
+        if (send.hasTitle)
+            m_onAir = send.title;
         m_pending.reset();
         m_retryPause = std::chrono::milliseconds(0);
         m_lastLogged.clear();
@@ -114,9 +141,13 @@ wxString StationController::FinishSongTick(const SongSend& send, SendOutcome out
 
     // Nobody is there to answer a box: the status text and the log say what failed, and the
     // title is tried again later, until it goes out or a newer one replaces it.
-    m_pending = send.title;
+    if (send.hasTitle)
+        m_pending = send.title;
+    else
+        m_textsPending = true;
     ScheduleRetry(now);
-    const wxString line = DescribeRetryForLog(outcome, send.title);
+    const wxString line = send.hasTitle ? DescribeRetryForLog(outcome, send.title)
+                                        : DescribeTextsRetryForLog(outcome);
     if (line != m_lastLogged && m_log)
         m_log(line);
     m_lastLogged = line;

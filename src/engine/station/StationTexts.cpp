@@ -13,6 +13,7 @@ wxString DescribeSendFailureForBox(SendOutcome outcome)
     case SendOutcome::EncoderGone:
         return wxGetTranslation("The encoder stopped taking data: the send was cut short. "
                                 "Check the cable and the encoder, then send again.");
+    case SendOutcome::Interrupted:
     case SendOutcome::Sent:
     case SendOutcome::NothingToSend:
         break;
@@ -33,6 +34,8 @@ const char* DescribeSendFailureReason(SendOutcome outcome)
         return wxTRANSLATE("the encoder stopped taking data");
     case SendOutcome::EncoderGone:
         return wxTRANSLATE("the encoder is gone: the device vanished");
+    case SendOutcome::Interrupted:
+        return wxTRANSLATE("the program was told to stop");
     case SendOutcome::Sent:
     case SendOutcome::NothingToSend:
         break;
@@ -58,6 +61,22 @@ wxString DescribeRetryForLog(SendOutcome outcome, const wxString& title)
 {
     return wxString::Format("Send failed: %s; \"%s\" will be sent again",
                             DescribeSendFailureReason(outcome), title);
+}
+
+wxString DescribeTextsRetryForLog(SendOutcome outcome)
+{
+    return wxString::Format("Send failed: %s; the texts will be sent again",
+                            DescribeSendFailureReason(outcome));
+}
+
+wxString DescribeSentForLog(const wxString& ps, const wxString& rt)
+{
+    return wxString::Format("Sent PS \"%s\", RT \"%s\"", ps, rt);
+}
+
+wxString DescribeRecoveryForLog(const wxString& ps, const wxString& rt)
+{
+    return wxString::Format("Sending works again: sent PS \"%s\", RT \"%s\"", ps, rt);
 }
 
 wxString DescribePortNotOpened()

@@ -25,6 +25,13 @@ wxString DescribeUnattendedFailure(SendOutcome outcome, const wxDateTime& when);
 // The log line of a failed song send that will be retried.
 wxString DescribeRetryForLog(SendOutcome outcome, const wxString& title);
 
+// The log line of a failed send of the texts alone (no title yet) that will be retried.
+wxString DescribeTextsRetryForLog(SendOutcome outcome);
+
+// A service's log lines: what went out, and the first send after a failure.
+wxString DescribeSentForLog(const wxString& ps, const wxString& rt);
+wxString DescribeRecoveryForLog(const wxString& ps, const wxString& rt);
+
 // Connect and Test connection.
 wxString DescribePortNotOpened();
 wxString DescribePortWorks();
