@@ -92,8 +92,7 @@ bool ServiceApp::OnInit()
                                   ConfigurationPath()));
     m_station = std::make_unique<StationService>(*m_log);
     m_station->Start(*run);
-    SystemdNotifier::Ready(m_station->GetStatus().empty() ? wxString("Started")
-                                                          : m_station->GetStatus());
+    SystemdNotifier::Ready("Started");
 
     if (const auto period = SystemdNotifier::WatchdogPeriod())
     {

@@ -8,7 +8,8 @@
 
 LogDestination ChooseLogDestination(bool foreground)
 {
-    if (std::getenv("JOURNAL_STREAM"))
+    const char* journal = std::getenv("JOURNAL_STREAM");
+    if (journal && *journal)
         return LogDestination::Journal;
     if (foreground || isatty(STDERR_FILENO))
         return LogDestination::Plain;

@@ -45,7 +45,8 @@ void StationService::Start(const RunConfiguration& run)
     m_station.ConnectUnattended();
     m_timer.Start(kNowPlayingPollMs, wxTIMER_CONTINUOUS);
     WatchNowPlaying();
-    CheckNowPlaying();
+    // From the loop: the service is ready before its first send, which can take seconds.
+    CallAfter([this] { CheckNowPlaying(); });
 }
 
 void StationService::Reload(const RunConfiguration& run)
