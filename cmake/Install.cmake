@@ -22,6 +22,11 @@ file(MAKE_DIRECTORY "${_telvio_install_staging}")
 
 install(TARGETS telvio RUNTIME DESTINATION "${TELVIO_INSTALL_PROGRAM_DIR}")
 install(TARGETS telvio-encoder-sim RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+# The service without a window, and its system and user units.
+install(TARGETS telviod RUNTIME DESTINATION "${CMAKE_INSTALL_SBINDIR}")
+install(FILES resources/systemd/telviod.service DESTINATION lib/systemd/system)
+install(FILES resources/systemd/telviod-user.service DESTINATION lib/systemd/user
+        RENAME telviod.service)
 
 file(RELATIVE_PATH _telvio_link_target "/${CMAKE_INSTALL_BINDIR}"
      "/${TELVIO_INSTALL_PROGRAM_DIR}/telvio")
@@ -50,7 +55,7 @@ install(FILES "${TELVIO_METAINFO}" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainf
 # Manual pages are installed compressed, as Debian wants them; -n keeps the file's name and
 # time out of the archive, so the same page always gives the same bytes.
 find_program(TELVIO_GZIP gzip REQUIRED)
-set(TELVIO_MAN_PAGES telvio.1 telvio-encoder-sim.1)
+set(TELVIO_MAN_PAGES telvio.1 telvio-encoder-sim.1 telviod.8)
 set(_telvio_man_archives "")
 foreach(_page IN LISTS TELVIO_MAN_PAGES)
   set(_source "${CMAKE_CURRENT_SOURCE_DIR}/resources/man/${_page}")
@@ -63,4 +68,7 @@ foreach(_page IN LISTS TELVIO_MAN_PAGES)
   list(APPEND _telvio_man_archives "${_archive}")
 endforeach()
 add_custom_target(manual_pages ALL DEPENDS ${_telvio_man_archives})
-install(FILES ${_telvio_man_archives} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+foreach(_archive IN LISTS _telvio_man_archives)
+  string(REGEX MATCH "([0-9])\\.gz$" _section "${_archive}")
+  install(FILES "${_archive}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man${CMAKE_MATCH_1}")
+endforeach()
