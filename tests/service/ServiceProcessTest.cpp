@@ -205,12 +205,13 @@ TEST_F(ServiceTest, StopSignalEndsASendInProgressAndFreesThePort)
     ASSERT_TRUE(StartService());
     // A PCS-Electronics send of the whole PS table lasts a few seconds: its first bytes are
     // its first tenth at most.
-    const std::string whole = EngineBytes(PcsSettings(), "RADIO", "Typed");
     const std::size_t read = ReadBytes(m_pty.MasterFd(), 200, 5s).size();
     ASSERT_GE(read, 200u);
-    ASSERT_LT(read, whole.size()) << "the send is over already";
     ::kill(m_service.Pid(), SIGTERM);
     EXPECT_EQ(m_service.ExitStatus(2500ms), 0) << "the send in progress did not end in time";
+    const std::string whole = EngineBytes(PcsSettings(), "RADIO", "Typed");
+    EXPECT_LT(read + ReadBytes(m_pty.MasterFd(), whole.size(), 500ms).size(), whole.size())
+        << "the send was over before the signal: nothing was cut short";
     EXPECT_TRUE(WaitForLog("Stopping", 1s));
     EXPECT_EQ(CountLogged("Send failed"), 0u);
     SerialPort next;
