@@ -26,6 +26,11 @@ file(MAKE_DIRECTORY "${_telvio_install_staging}")
 
 install(TARGETS telvio RUNTIME DESTINATION "${TELVIO_INSTALL_PROGRAM_DIR}")
 install(TARGETS telvio-encoder-sim RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+# The service without a window, and its system and user units.
+install(TARGETS telviod RUNTIME DESTINATION "${CMAKE_INSTALL_SBINDIR}")
+install(FILES resources/systemd/telviod.service DESTINATION lib/systemd/system)
+install(FILES resources/systemd/telviod-user.service DESTINATION lib/systemd/user
+        RENAME telviod.service)
 
 file(RELATIVE_PATH _telvio_link_target "/${CMAKE_INSTALL_BINDIR}"
      "/${TELVIO_INSTALL_PROGRAM_DIR}/telvio")

@@ -9,7 +9,7 @@ add_executable(telvio_manual_options tools/manual/PrintProgramOptions.cpp)
 target_link_libraries(telvio_manual_options PRIVATE telvio_core wx_base)
 
 find_program(TELVIO_GZIP gzip REQUIRED)
-set(TELVIO_MAN_PAGES telvio.1 telvio-encoder-sim.1)
+set(TELVIO_MAN_PAGES telvio.1 telvio-encoder-sim.1 telviod.8)
 set(_telvio_man_generator_telvio.1 telvio_manual_options)
 set(_telvio_man_generator_telvio-encoder-sim.1 encoder_sim_manual_options)
 
@@ -19,6 +19,18 @@ foreach(_page IN LISTS TELVIO_MAN_PAGES)
   set(_template "${CMAKE_CURRENT_SOURCE_DIR}/resources/man/${_page}.in")
   set(_generator "${_telvio_man_generator_${_page}}")
   set(_archive "${_telvio_man_dir}/${_page}.gz")
+  if(NOT _generator)
+    # A page written whole, with no table to splice in.
+    set(_source "${CMAKE_CURRENT_SOURCE_DIR}/resources/man/${_page}")
+    add_custom_command(
+      OUTPUT "${_archive}"
+      COMMAND "${CMAKE_COMMAND}" -E make_directory "${_telvio_man_dir}"
+      COMMAND "${TELVIO_GZIP}" -9n -c "${_source}" > "${_archive}"
+      DEPENDS "${_source}"
+      COMMENT "Compressing the manual page ${_page}")
+    list(APPEND _telvio_man_archives "${_archive}")
+    continue()
+  endif()
   add_custom_command(
     OUTPUT "${_telvio_man_dir}/${_page}" "${_archive}"
     COMMAND "${CMAKE_COMMAND}" -DGENERATOR=$<TARGET_FILE:${_generator}> -DTEMPLATE=${_template}
@@ -30,4 +42,7 @@ foreach(_page IN LISTS TELVIO_MAN_PAGES)
   list(APPEND _telvio_man_archives "${_archive}")
 endforeach()
 add_custom_target(manual_pages ALL DEPENDS ${_telvio_man_archives})
-install(FILES ${_telvio_man_archives} DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+foreach(_archive IN LISTS _telvio_man_archives)
+  string(REGEX MATCH "([0-9])\\.gz$" _section "${_archive}")
+  install(FILES "${_archive}" DESTINATION "${CMAKE_INSTALL_MANDIR}/man${CMAKE_MATCH_1}")
+endforeach()

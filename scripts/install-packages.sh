@@ -10,6 +10,7 @@ set_name=${1:-build}
 build=(
   cmake g++ make pkg-config
   libwxgtk3.2-dev libgtk-3-dev wx3.2-i18n gettext
+  libsystemd-dev  # telviod: the service manager's notify protocol
 )
 # dpkg-shlibdeps computes the package's dependencies; CPack finds the binaries with file.
 package=(dpkg-dev file)
@@ -23,6 +24,7 @@ test=(
   # The catalog fuzz test: clang's libFuzzer and sanitizer runtimes are a separate package,
   # only recommended by clang, so --no-install-recommends leaves them out.
   clang libclang-rt-14-dev
+  systemd  # systemd-analyze verifies the service units (not on a fresh Debian 12)
 )
 
 case $set_name in

@@ -53,6 +53,8 @@ expected=(
   usr/share/telvio/Lang/es/messages.mo
   "usr/share/applications/$appstream_id.desktop" "usr/share/metainfo/$appstream_id.metainfo.xml"
   usr/share/man/man1/telvio.1.gz usr/share/man/man1/telvio-encoder-sim.1.gz
+  usr/sbin/telviod usr/share/man/man8/telviod.8.gz
+  usr/lib/systemd/system/telviod.service usr/lib/systemd/user/telviod.service
   usr/share/doc/telvio/copyright usr/share/doc/telvio/changelog.Debian.gz
 )
 for size in 16 32 48 64 128 256; do

@@ -20,7 +20,8 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 }
 
-bool ChildProgram::Start(const std::vector<std::string>& args, const std::vector<std::string>& env)
+bool ChildProgram::Start(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                         bool withStandardError)
 {
     Stop();
     int fds[2];
@@ -37,6 +38,8 @@ bool ChildProgram::Start(const std::vector<std::string>& args, const std::vector
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    if (withStandardError)
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
     const int failed = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);

@@ -19,8 +19,10 @@ public:
     ChildProgram& operator=(const ChildProgram&) = delete;
     ~ChildProgram() { Stop(); }
 
-    // Starts args[0] (a full path) with exactly this environment ("NAME=value" entries).
-    bool Start(const std::vector<std::string>& args, const std::vector<std::string>& env);
+    // Starts args[0] (a full path) with exactly this environment ("NAME=value" entries). With
+    // withStandardError, what it writes to standard error is read as output too.
+    bool Start(const std::vector<std::string>& args, const std::vector<std::string>& env,
+               bool withStandardError = false);
 
     // The next line of output without its newline; false at the end of output or time.
     bool ReadLine(std::string& line, std::chrono::milliseconds timeout);

@@ -28,6 +28,12 @@ const std::vector<OptionSpec>& ProgramOptions()
     return s_options;
 }
 
+bool IsRunOption(const OptionSpec& option)
+{
+    const wxString name = option.name;
+    return name == "charset" || name == "now-playing";
+}
+
 void DescribeCommandLine(wxCmdLineParser& parser)
 {
     // Long options only, written "--name=value"; the program has no short ones.
@@ -49,7 +55,23 @@ CommandLineAction ReadCommandLine(const wxCmdLineParser& parser, CommandLineOpti
 {
     if (parser.Found("version"))
         return CommandLineAction::ShowVersion;
+    if (!ReadRunOptions(parser, options, error))
+        return CommandLineAction::Refuse;
+    options.unattended = parser.Found("unattended");
+    options.rtPlus = parser.Found("rtplus");
+    options.reportStartup = parser.Found("report-startup");
+    return CommandLineAction::Start;
+}
 
+void DescribeRunOptions(wxCmdLineParser& parser)
+{
+    for (const OptionSpec& option : ProgramOptions())
+        if (IsRunOption(option))
+            parser.AddLongOption(option.name, option.help);
+}
+
+bool ReadRunOptions(const wxCmdLineParser& parser, CommandLineOptions& options, wxString& error)
+{
     wxString charset;
     if (parser.Found("charset", &charset))
     {
@@ -57,7 +79,7 @@ CommandLineAction ReadCommandLine(const wxCmdLineParser& parser, CommandLineOpti
         if (!options.charset)
         {
             error = "--charset must be latin1 or rds, not \"" + charset + "\"";
-            return CommandLineAction::Refuse;
+            return false;
         }
     }
 
@@ -67,15 +89,11 @@ CommandLineAction ReadCommandLine(const wxCmdLineParser& parser, CommandLineOpti
         if (nowPlaying.empty())
         {
             error = "--now-playing needs the path of a file";
-            return CommandLineAction::Refuse;
+            return false;
         }
         options.nowPlaying = nowPlaying;
     }
-
-    options.unattended = parser.Found("unattended");
-    options.rtPlus = parser.Found("rtplus");
-    options.reportStartup = parser.Found("report-startup");
-    return CommandLineAction::Start;
+    return true;
 }
 
 Settings ApplyCommandLine(Settings settings, const CommandLineOptions& options)

@@ -43,6 +43,12 @@ void DescribeCommandLine(wxCmdLineParser& parser);
 CommandLineAction ReadCommandLine(const wxCmdLineParser& parser, CommandLineOptions& options,
                                   wxString& error);
 
+// The options every front end shares (--charset, --now-playing), for a program's own table,
+// and their reading; false with the message in error for a value they refuse.
+bool IsRunOption(const OptionSpec& option);
+void DescribeRunOptions(wxCmdLineParser& parser);
+bool ReadRunOptions(const wxCmdLineParser& parser, CommandLineOptions& options, wxString& error);
+
 // The settings of this run: the stored ones with the command line's on top.
 Settings ApplyCommandLine(Settings settings, const CommandLineOptions& options);
 

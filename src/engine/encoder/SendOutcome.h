@@ -9,6 +9,7 @@ enum class SendOutcome
     CouldNotConfigure,   // not a terminal, or it refused the line settings
     EncoderStalled,      // a write or the drain made no progress within the stall limit
     EncoderGone,         // a write failed: the device vanished (USB adapter unplugged)
+    Interrupted,         // the program was told to stop (platform/Interruption.h)
 };
 
 inline bool IsSendFailure(SendOutcome outcome)

@@ -1,5 +1,6 @@
 #include "encoder/Transmission.h"
 
+#include "platform/Interruption.h"
 #include "platform/Pause.h"
 
 namespace
@@ -35,6 +36,8 @@ bool Transmission::Write(const std::string& bytes)
         return false;
     m_schedule.NoteWriteStart(PauseClock::now());
     m_outcome = ToOutcome(m_port.Write(bytes));
+    if (IsInterruptionRequested())
+        m_outcome = SendOutcome::Interrupted;
     return m_outcome == SendOutcome::Sent;
 }
 
@@ -42,6 +45,8 @@ void Transmission::Pause(unsigned long milliseconds)
 {
     if (IsGoing())
         PauseUntil(m_schedule.NextPauseEnd(milliseconds, PauseClock::now()), milliseconds);
+    if (IsInterruptionRequested() && m_outcome == SendOutcome::Sent)
+        m_outcome = SendOutcome::Interrupted;
 }
 
 SendOutcome Transmission::End()

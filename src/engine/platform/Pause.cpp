@@ -1,5 +1,7 @@
 #include "platform/Pause.h"
 
+#include "platform/Interruption.h"
+
 #include <cerrno>
 #include <ctime>
 
@@ -28,7 +30,8 @@ void PauseUntil(PauseClock::time_point deadline, unsigned long milliseconds)
     timespec when;
     when.tv_sec = static_cast<time_t>(sinceEpoch.count() / 1000000000);
     when.tv_nsec = static_cast<long>(sinceEpoch.count() % 1000000000);
-    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &when, nullptr) == EINTR)
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &when, nullptr) == EINTR &&
+           !IsInterruptionRequested())
     {
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/SerialPort.h"
 
+#include "platform/Interruption.h"
 #include "platform/PortOpeners.h"
 #include "platform/SerialLineSpeed.h"
 
@@ -272,6 +273,8 @@ PortWriteStatus SerialPort::Write(const void* data, std::size_t size)
         const int ready = poll(&waiting, 1, left);
         if (ready < 0 && errno != EINTR)
             return PortWriteStatus::Failed;
+        if (IsInterruptionRequested())
+            return PortWriteStatus::Stalled;
         if (ready > 0 && (waiting.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0 &&
             (waiting.revents & POLLOUT) == 0)
             return PortWriteStatus::Failed;
@@ -286,7 +289,7 @@ PortWriteStatus SerialPort::DrainOutput()
     int last = PendingOutput(m_fd);
     while (last > 0)
     {
-        if (MillisecondsLeft(deadline) == 0)
+        if (MillisecondsLeft(deadline) == 0 || IsInterruptionRequested())
             return PortWriteStatus::Stalled;
         poll(nullptr, 0, 5);
         const int pending = PendingOutput(m_fd);

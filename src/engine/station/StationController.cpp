@@ -51,6 +51,19 @@ void StationController::Disconnect()
         m_state = ConnectionState::DisconnectedBusy;
 }
 
+void StationController::ConnectUnattended()
+{
+    if (IsBusy())
+        return;
+    m_unattended = true;
+    m_monitor.Reset();
+    m_pending.reset();
+    m_retryPause = std::chrono::milliseconds(0);
+    m_retryAt = Clock::time_point();
+    m_textsPending = true;
+    m_state = ConnectionState::Connected;
+}
+
 bool StationController::CanOpenPort()
 {
     m_link.Configure(m_linkSettings);
@@ -79,35 +92,46 @@ SendOutcome StationController::SendInProtocol(EncoderProtocol protocol, const wx
 std::optional<SongSend> StationController::StartSongTick(const SongTickInput& input,
                                                          Clock::time_point now)
 {
-    if (m_state != ConnectionState::Connected || !input.sendCurrent)
+    if (m_state != ConnectionState::Connected)
         return std::nullopt;
 
-    // The line as it is (an empty one stays empty): the format and the filter decide when the
-    // static text goes instead.
     std::optional<FeedText> feed;
-    if (const std::optional<wxString> line = m_monitor.CheckForNewTitle(wxString()))
+    if (input.sendCurrent)
     {
-        // A new title replaces one still waiting, and goes at once.
-        feed = PrepareFeedText(*line, input.staticText, m_feedFormat, m_feedSkip);
-        m_pending.reset();
-        m_retryPause = std::chrono::milliseconds(0);
-    }
-    else if (m_pending && now >= m_retryAt)
-    {
-        feed = m_pending;
+        // The line as it is (an empty one stays empty): the format and the filter decide when
+        // the static text goes instead.
+        if (const std::optional<wxString> line = m_monitor.CheckForNewTitle(wxString()))
+        {
+            // A new title replaces one still waiting, and goes at once.
+            feed = PrepareFeedText(*line, input.staticText, m_feedFormat, m_feedSkip);
+            m_pending.reset();
+            m_retryPause = std::chrono::milliseconds(0);
+        }
+        else if (m_pending && now >= m_retryAt)
+        {
+            feed = m_pending;
+        }
     }
     if (!feed)
-        return std::nullopt;
+    {
+        // Texts waiting go after the pause of a failure in force, with the title on air.
+        if (!m_textsPending || now < m_retryAt)
+            return std::nullopt;
+        if (input.sendCurrent)
+            feed = m_onAir;
+    }
 
     SongSend send;
-    send.title = feed->text;
+    send.hasTitle = feed.has_value();
+    send.title = feed ? feed->text : wxString();
     send.toPs = input.toPs;
-    send.ps = input.toPs ? feed->text : input.ps;
-    send.rt = input.toPs ? input.rt : feed->text;
+    send.ps = send.hasTitle && input.toPs ? send.title : input.ps;
+    send.rt = send.hasTitle && !input.toPs ? send.title : input.rt;
     send.attended = !m_unattended;
-    if (!input.toPs)
+    if (send.hasTitle && !input.toPs)
         send.rtTags = feed->rtTags;
     m_songRtTags = send.rtTags;
+    m_textsPending = false;  // this send carries them
     m_state = ConnectionState::ConnectedBusy;
     return send;
 }
@@ -123,6 +147,8 @@ SongStatus StationController::FinishSongTick(const SongSend& send, SendOutcome o
 
     if (!IsSendFailure(outcome))
     {
+        if (send.hasTitle)
+            m_onAir = FeedText{send.title, send.rtTags};
         m_pending.reset();
         m_retryPause = std::chrono::milliseconds(0);
         m_lastLogged.clear();
@@ -134,9 +160,13 @@ SongStatus StationController::FinishSongTick(const SongSend& send, SendOutcome o
 
     // Nobody is there to answer a box: the status text and the log say what failed, and the
     // title is tried again later, until it goes out or a newer one replaces it.
-    m_pending = FeedText{send.title, send.rtTags};
+    if (send.hasTitle)
+        m_pending = FeedText{send.title, send.rtTags};
+    else
+        m_textsPending = true;
     ScheduleRetry(now);
-    const wxString line = DescribeRetryForLog(outcome, send.title, problem);
+    const wxString line = send.hasTitle ? DescribeRetryForLog(outcome, send.title, problem)
+                                        : DescribeTextsRetryForLog(outcome, problem);
     if (line != m_lastLogged && m_log)
         m_log(line);
     m_lastLogged = line;

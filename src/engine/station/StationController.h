@@ -36,6 +36,7 @@ struct SongTickInput
 struct SongSend
 {
     wxString title;
+    bool hasTitle = true;  // false: the texts alone, with no title yet
     bool toPs = false;
     wxString ps;
     wxString rt;
@@ -100,6 +101,18 @@ public:
     ConnectResult Connect();
     void Disconnect();
 
+    // For a front end with nobody to answer (a service): connected at once, whether or not the
+    // port opens now. The texts (or the current title) go out at the first tick, and a port
+    // that will not open is tried again like any failed send, however long that takes.
+    void ConnectUnattended();
+
+    // The texts changed: the next tick sends them with the title on air, if any. Only a front
+    // end that calls this sends texts unasked.
+    void RequestTextsSend() { m_textsPending = true; }
+
+    // True while a failure was logged and nothing has gone out since.
+    bool HasFailureInForce() const { return !m_lastLogged.empty(); }
+
     // True when the port can be opened exclusively right now and is a terminal line; else
     // GetPortProblem says why.
     bool CanOpenPort();
@@ -144,6 +157,8 @@ private:
 
     // Unattended: the text that has not gone out yet, and when it is tried again.
     std::optional<FeedText> m_pending;
+    bool m_textsPending = false;      // the texts wait to go out (RequestTextsSend)
+    std::optional<FeedText> m_onAir;  // the last title that went out
     Clock::time_point m_retryAt;
     std::chrono::milliseconds m_retryPause{0};
     wxString m_lastLogged;  // a failure repeated at each retry goes to the log once

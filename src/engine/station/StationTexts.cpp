@@ -62,6 +62,13 @@ wxString PortProblemText(const PortProblem& problem, bool translate)
 }
 }
 
+// Why a send failed, untranslated, for the log.
+static wxString ReasonForLog(SendOutcome outcome, const PortProblem& problem)
+{
+    return problem.IsProblem() ? PortProblemText(problem, false)
+                               : wxString(DescribeSendFailureReason(outcome));
+}
+
 wxString DescribePortProblem(const PortProblem& problem)
 {
     return PortProblemText(problem, true);
@@ -100,6 +107,7 @@ wxString DescribeSendFailureForBox(SendOutcome outcome, const PortProblem& probl
     case SendOutcome::EncoderGone:
         return wxGetTranslation("The encoder stopped taking data: the send was cut short. "
                                 "Check the cable and the encoder, then send again.");
+    case SendOutcome::Interrupted:
     case SendOutcome::Sent:
     case SendOutcome::NothingToSend:
         break;
@@ -120,6 +128,8 @@ const char* DescribeSendFailureReason(SendOutcome outcome)
         return wxTRANSLATE("the encoder stopped taking data");
     case SendOutcome::EncoderGone:
         return wxTRANSLATE("the encoder is gone: the device vanished");
+    case SendOutcome::Interrupted:
+        return wxTRANSLATE("the program was told to stop");
     case SendOutcome::Sent:
     case SendOutcome::NothingToSend:
         break;
@@ -150,12 +160,27 @@ wxString DescribeFailureInFull(SendOutcome outcome, const PortProblem& problem)
                                : wxGetTranslation(DescribeSendFailureReason(outcome));
 }
 
+wxString DescribeTextsRetryForLog(SendOutcome outcome, const PortProblem& problem)
+{
+    return wxString::Format("Send failed: %s; the texts will be sent again",
+                            ReasonForLog(outcome, problem));
+}
+
+wxString DescribeSentForLog(const wxString& ps, const wxString& rt)
+{
+    return wxString::Format("Sent PS \"%s\", RT \"%s\"", ps, rt);
+}
+
+wxString DescribeRecoveryForLog(const wxString& ps, const wxString& rt)
+{
+    return wxString::Format("Sending works again: sent PS \"%s\", RT \"%s\"", ps, rt);
+}
+
 wxString DescribeRetryForLog(SendOutcome outcome, const wxString& title,
                              const PortProblem& problem)
 {
-    const wxString reason = problem.IsProblem() ? PortProblemText(problem, false)
-                                                : wxString(DescribeSendFailureReason(outcome));
-    return wxString::Format("Send failed: %s; \"%s\" will be sent again", reason, title);
+    return wxString::Format("Send failed: %s; \"%s\" will be sent again",
+                            ReasonForLog(outcome, problem), title);
 }
 
 wxString DescribePortNotOpened(const PortProblem& problem)

@@ -38,6 +38,13 @@ wxString DescribeFailureInFull(SendOutcome outcome, const PortProblem& problem =
 wxString DescribeRetryForLog(SendOutcome outcome, const wxString& title,
                              const PortProblem& problem = {});
 
+// The log line of a failed send of the texts alone (no title yet) that will be retried.
+wxString DescribeTextsRetryForLog(SendOutcome outcome, const PortProblem& problem = {});
+
+// A service's log lines: what went out, and the first send after a failure.
+wxString DescribeSentForLog(const wxString& ps, const wxString& rt);
+wxString DescribeRecoveryForLog(const wxString& ps, const wxString& rt);
+
 // Connect and Test connection.
 wxString DescribePortNotOpened(const PortProblem& problem = {});
 wxString DescribePortWorks();

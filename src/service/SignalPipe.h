@@ -1,0 +1,36 @@
+#pragma once
+
+#include <functional>
+
+#include <wx/evtloop.h>
+#include <wx/evtloopsrc.h>
+
+// Signals brought into the event loop through a pipe: the handler only writes the signal's
+// number to the pipe (and, for the stop signals, asks a send in progress to end), and the loop
+// calls back with it, where any code may run.
+class SignalPipe : public wxEventLoopSourceHandler
+{
+public:
+    using Callback = std::function<void(int signal)>;
+
+    SignalPipe() = default;
+    ~SignalPipe() override;
+    SignalPipe(const SignalPipe&) = delete;
+    SignalPipe& operator=(const SignalPipe&) = delete;
+
+    // Catches SIGTERM, SIGINT and SIGHUP from now on; false when the pipe or the loop's source
+    // could not be made.
+    bool Start(Callback onSignal);
+    // Leaves the event loop; the signals are still caught, and only wake nothing. Must come
+    // before the toolkit is cleaned up.
+    void Stop();
+
+    void OnReadWaiting() override;
+    void OnWriteWaiting() override {}
+    void OnExceptionWaiting() override {}
+
+private:
+    int m_read = -1;
+    wxEventLoopSource* m_source = nullptr;
+    Callback m_onSignal;
+};

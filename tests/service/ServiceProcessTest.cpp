@@ -1,0 +1,340 @@
+// telviod as its own process, with no display: its sends on a pseudo-terminal against what the
+// engine sends for the same settings, a held port, the stop and reload signals, a refused
+// configuration, and the service manager's notify protocol on a socket of the test's own.
+#include <chrono>
+#include <csignal>
+#include <fstream>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "encoder/EncoderLink.h"
+#include "platform/SerialPort.h"
+#include "support/BuildDir.h"
+#include "support/ChildProgram.h"
+#include "support/PtyPair.h"
+#include "support/StreamDrain.h"
+#include "support/TempFolder.h"
+
+namespace
+{
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// Bytes from the encoder's side until count arrived or the time is up. The line hangs up
+// whenever no process has the port open (between two sends), so a failed read waits a little.
+std::string ReadBytes(int master, std::size_t count, std::chrono::milliseconds timeout)
+{
+    const auto deadline = Clock::now() + timeout;
+    std::string received;
+    char buffer[4096];
+    while (received.size() < count && Clock::now() < deadline)
+    {
+        pollfd readable{master, POLLIN, 0};
+        if (poll(&readable, 1, 50) <= 0)
+            continue;
+        const ssize_t got = read(master, buffer, sizeof buffer);
+        if (got > 0)
+            received.append(buffer, static_cast<std::size_t>(got));
+        else
+            std::this_thread::sleep_for(20ms);
+    }
+    return received;
+}
+
+// What the engine itself sends for these settings and texts.
+std::string EngineBytes(LinkSettings settings, const wxString& ps, const wxString& rt)
+{
+    PtyPair pty;
+    settings.portName = pty.SlavePath();
+    EncoderLink link;
+    link.Configure(settings);
+    StreamDrain drain(pty);
+    EXPECT_EQ(link.Send(ps, rt), SendOutcome::Sent);
+    return drain.Finish();
+}
+
+class ServiceTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_folder.IsOk());
+        ASSERT_TRUE(m_pty.IsOpen());
+        // The service refuses a port that another process (this test) holds open.
+        m_pty.CloseSlave();
+        m_config = m_folder / "telviod.conf";
+        m_song = m_folder / "CurrentSong.txt";
+    }
+
+    void WriteConfig(const std::string& keys)
+    {
+        std::ofstream(m_config, std::ios::trunc)
+            << "comPort=" << m_pty.SlavePath() << "\nnowplaying=" << m_song << "\n" << keys;
+    }
+
+    void WriteSong(const std::string& title)
+    {
+        // Each version a second newer than the last, so that the monitor tells them apart.
+        m_songVersion += 1;
+        std::ofstream(m_song, std::ios::trunc) << title << "\n";
+        const timespec when[2] = {{1700000000 + m_songVersion, 0}, {1700000000 + m_songVersion, 0}};
+        ASSERT_EQ(utimensat(AT_FDCWD, m_song.c_str(), when, 0), 0);
+    }
+
+    bool StartService(const std::vector<std::string>& environment = {})
+    {
+        std::vector<std::string> changes{"HOME=" + m_folder.Path(),
+                                         "XDG_CONFIG_HOME=" + (m_folder / "config")};
+        // Unless the test sets them, the service is not under a service manager.
+        for (const char* name : {"JOURNAL_STREAM=", "NOTIFY_SOCKET="})
+        {
+            bool set = false;
+            for (const std::string& entry : environment)
+                set = set || entry.rfind(name, 0) == 0;
+            if (!set)
+                changes.push_back(name);
+        }
+        changes.insert(changes.end(), environment.begin(), environment.end());
+        return m_service.Start({TestBuildDir() + "/telviod", "--config=" + m_config,
+                                "--foreground"},
+                               EnvironmentWith(changes), true);
+    }
+
+    // Reads log lines until one holds the text; every line read is kept in m_logged.
+    bool WaitForLog(const std::string& text, std::chrono::milliseconds timeout)
+    {
+        const auto deadline = Clock::now() + timeout;
+        std::string line;
+        while (Clock::now() < deadline)
+        {
+            if (!m_service.ReadLine(line, 100ms))
+                continue;
+            m_logged.push_back(line);
+            if (line.find(text) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    std::size_t CountLogged(const std::string& text) const
+    {
+        std::size_t count = 0;
+        for (const std::string& line : m_logged)
+            count += line.find(text) != std::string::npos;
+        return count;
+    }
+
+    TempFolder m_folder;
+    PtyPair m_pty;
+    ChildProgram m_service;
+    std::string m_config;
+    std::string m_song;
+    std::vector<std::string> m_logged;
+    long m_songVersion = 0;
+};
+
+LinkSettings PcsSettings()
+{
+    LinkSettings settings;
+    settings.protocol = EncoderProtocol::PcsElectronics;
+    return settings;
+}
+
+TEST_F(ServiceTest, FirstSendAndTitleChangeAreTheEnginesBytes)
+{
+    WriteConfig("ps=RADIO\nrt=Typed\nsendCurrent=1\nsendToPs=0\nprotocol=0\n");
+    WriteSong("First song");
+    ASSERT_TRUE(StartService());
+
+    const std::string first = EngineBytes(PcsSettings(), "RADIO", "First song");
+    EXPECT_EQ(ReadBytes(m_pty.MasterFd(), first.size(), 10s), first);
+    ASSERT_TRUE(WaitForLog("Sent PS \"RADIO\", RT \"First song\"", 5s));
+
+    // A control character in a title goes to the encoder as the engine sends it, never into
+    // a log line.
+    WriteSong("Next\x07one");
+    const std::string next = EngineBytes(PcsSettings(), "RADIO", "Next\x07one");
+    EXPECT_EQ(ReadBytes(m_pty.MasterFd(), next.size(), 10s), next);
+    EXPECT_TRUE(WaitForLog("RT \"Next one\"", 5s));
+
+    ::kill(m_service.Pid(), SIGTERM);
+    EXPECT_EQ(m_service.ExitStatus(5s), 0);
+}
+
+TEST_F(ServiceTest, JournalLinesCarryTheirPriority)
+{
+    WriteConfig("ps=RADIO\nrt=Typed\nsendCurrent=0\n");
+    ASSERT_TRUE(StartService({"JOURNAL_STREAM=8:1234"}));
+    EXPECT_TRUE(WaitForLog("<5>Started: port ", 5s));
+    EXPECT_TRUE(WaitForLog("<6>Sent PS \"RADIO\", RT \"Typed\"", 10s));
+}
+
+TEST_F(ServiceTest, PortHeldAtStartIsTriedAgainAndTheTitleGoesOutOnceFree)
+{
+    WriteConfig("ps=RADIO\nrt=Typed\nsendCurrent=1\n");
+    WriteSong("Held song");
+    {
+        SerialPort holder;
+        ASSERT_TRUE(holder.Open(m_pty.SlavePath()));
+        ASSERT_TRUE(StartService());
+        ASSERT_TRUE(WaitForLog("held by another program; \"Held song\" will be sent again", 5s));
+        // Retries after 1 s and 2 s more: none of them is logged again.
+        std::this_thread::sleep_for(3500ms);
+    }
+    const std::string expected = EngineBytes(PcsSettings(), "RADIO", "Held song");
+    EXPECT_EQ(ReadBytes(m_pty.MasterFd(), expected.size(), 15s), expected);
+    ASSERT_TRUE(WaitForLog("Sending works again: sent PS \"RADIO\", RT \"Held song\"", 5s));
+    EXPECT_EQ(CountLogged("Send failed"), 1u);
+    EXPECT_EQ(m_logged.size(), 3u) << "started, failed once, recovered";
+}
+
+TEST_F(ServiceTest, StopSignalEndsASendInProgressAndFreesThePort)
+{
+    WriteConfig("ps=RADIO\nrt=Typed\nsendCurrent=0\nprotocol=0\n");
+    ASSERT_TRUE(StartService());
+    // A PCS-Electronics send of the whole PS table lasts a few seconds: its first bytes are
+    // its first tenth at most.
+    const std::size_t read = ReadBytes(m_pty.MasterFd(), 200, 5s).size();
+    ASSERT_GE(read, 200u);
+    ::kill(m_service.Pid(), SIGTERM);
+    EXPECT_EQ(m_service.ExitStatus(2500ms), 0) << "the send in progress did not end in time";
+    const std::string whole = EngineBytes(PcsSettings(), "RADIO", "Typed");
+    EXPECT_LT(read + ReadBytes(m_pty.MasterFd(), whole.size(), 500ms).size(), whole.size())
+        << "the send was over before the signal: nothing was cut short";
+    EXPECT_TRUE(WaitForLog("Stopping", 1s));
+    EXPECT_EQ(CountLogged("Send failed"), 0u);
+    SerialPort next;
+    EXPECT_TRUE(next.Open(m_pty.SlavePath())) << "port or lock file still held";
+}
+
+TEST_F(ServiceTest, ReloadSendsChangedTextsAndKeepsTheOldOnesOnABadFile)
+{
+    WriteConfig("ps=RADIO\nrt=Morning\nsendCurrent=0\n");
+    ASSERT_TRUE(StartService());
+    ASSERT_TRUE(WaitForLog("Sent PS \"RADIO\", RT \"Morning\"", 10s));
+
+    WriteConfig("ps=RADIO\nrt=Evening\nsendCurrent=0\n");
+    ::kill(m_service.Pid(), SIGHUP);
+    EXPECT_TRUE(WaitForLog("Sent PS \"RADIO\", RT \"Evening\"", 10s));
+
+    WriteConfig("ps=RADIO\nrt=Night\nsendCurrent=0\nprotocol=7\n");
+    ::kill(m_service.Pid(), SIGHUP);
+    EXPECT_TRUE(WaitForLog("Configuration not reloaded, the old one stays: protocol in " +
+                               m_config,
+                           5s));
+    EXPECT_FALSE(WaitForLog("Night", 1500ms));
+    EXPECT_EQ(m_service.ExitStatus(0ms), -1) << "still running";
+}
+
+struct BadConfiguration
+{
+    const char* name;
+    const char* contents;  // null: no file at all
+    const char* message;   // the start of what standard error says
+};
+
+void PrintTo(const BadConfiguration& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class BadConfigurationTest : public ServiceTest,
+                             public testing::WithParamInterface<BadConfiguration>
+{
+};
+
+TEST_P(BadConfigurationTest, EndsWithTheConfigurationStatusAndNamesKeyAndFile)
+{
+    const BadConfiguration& c = GetParam();
+    if (c.contents)
+        std::ofstream(m_config) << c.contents;
+    ASSERT_TRUE(StartService());
+    std::string line;
+    ASSERT_TRUE(m_service.ReadLine(line, 5s));
+    EXPECT_EQ(line.rfind(std::string("telviod: ") + c.message, 0), 0u) << line;
+    EXPECT_NE(line.find(m_config), std::string::npos) << line;
+    EXPECT_EQ(m_service.ExitStatus(5s), 78);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadConfigurationTest,
+    testing::Values(
+        BadConfiguration{"Missing", nullptr, "cannot read the configuration file"},
+        BadConfiguration{"UnknownProtocol", "comPort=/dev/ttyS0\nnowplaying=/x\nprotocol=4\n",
+                         "protocol in"},
+        BadConfiguration{"UnknownCharset", "comPort=/dev/ttyS0\nnowplaying=/x\ncharset=koi8\n",
+                         "charset in"},
+        BadConfiguration{"NoPort", "nowplaying=/x\n", "comPort is not set in"},
+        // No host under the test's own HOME, and no file named.
+        BadConfiguration{"NoNowPlaying", "comPort=/dev/ttyS0\n", "nowplaying is not set in"}),
+    [](const testing::TestParamInfo<BadConfiguration>& info) { return info.param.name; });
+
+// The service manager's side of the notify protocol: a datagram socket the service writes to.
+class NotifySocket
+{
+public:
+    explicit NotifySocket(const std::string& path) : m_path(path)
+    {
+        m_fd = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        m_bound = bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~NotifySocket() { close(m_fd); }
+
+    bool IsBound() const { return m_bound; }
+
+    // Datagrams until one holds the text, or the time is up; all of them in received.
+    bool WaitFor(const std::string& text, std::chrono::milliseconds timeout)
+    {
+        const auto deadline = Clock::now() + timeout;
+        while (Clock::now() < deadline)
+        {
+            pollfd readable{m_fd, POLLIN, 0};
+            if (poll(&readable, 1, 100) <= 0)
+                continue;
+            char buffer[4096];
+            const ssize_t got = recv(m_fd, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                continue;
+            received.emplace_back(buffer, static_cast<std::size_t>(got));
+            if (received.back().find(text) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    std::vector<std::string> received;
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+    bool m_bound = false;
+};
+
+TEST_F(ServiceTest, TellsTheServiceManagerReadyStatusAndStopping)
+{
+    WriteConfig("ps=RADIO\nrt=Typed\nsendCurrent=0\n");
+    NotifySocket manager(m_folder / "notify");
+    ASSERT_TRUE(manager.IsBound());
+    ASSERT_TRUE(StartService({"NOTIFY_SOCKET=" + (m_folder / "notify")}));
+
+    EXPECT_TRUE(manager.WaitFor("READY=1", 5s));
+    EXPECT_TRUE(manager.WaitFor("STATUS=Sent PS \"RADIO\", RT \"Typed\"", 10s));
+    ::kill(m_service.Pid(), SIGTERM);
+    EXPECT_TRUE(manager.WaitFor("STOPPING=1", 5s));
+    EXPECT_EQ(m_service.ExitStatus(5s), 0);
+}
+}
