@@ -37,7 +37,7 @@ void RunShutdownInChild()
 
 TEST_F(StartupTest, WithoutTheHostOneBoxAndNoWindow)
 {
-    // A stored language must not matter: nothing is translated before the host check.
+    // A stored language is set up before the box, which speaks it (French has no pack here).
     wxFileName::Mkdir(m_configHome, 0700, wxPATH_MKDIR_FULL);
     wxFFile(m_configHome + "/Telvio.conf", "w").Write(wxString::Format("lang=%d\n",
                                                                        wxLANGUAGE_FRENCH));
@@ -58,8 +58,7 @@ TEST_F(StartupTest, WithoutTheHostOneBoxAndNoWindow)
 
     EXPECT_TRUE(wxTopLevelWindows.empty());
     EXPECT_EQ(nullptr, wxGetApp().GetHelpController());
-    EXPECT_EQ(wxLANGUAGE_UNKNOWN, wxGetApp().GetLanguage());
-    // The settings were not even opened.
+    // The settings were read, but not installed as the program's store.
     EXPECT_EQ(nullptr, wxConfigBase::Get(false));
     // Toolkit errors from here on would be boxes of their own.
     EXPECT_EQ(wxLOG_FatalError, wxLog::GetLogLevel());
