@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "encoder/EncoderProtocol.h"
+#include "feed/FeedSkip.h"
 #include "settings/SettingsFile.h"
 
 namespace
@@ -76,6 +77,14 @@ std::optional<RunConfiguration> LoadServiceConfiguration(const wxString& path,
         error = wxString::Format("nowplaying is not set in %s and no playout host is "
                                  "installed: the service has no now-playing file to watch",
                                  path);
+        return std::nullopt;
+    }
+    // A filter expression that does not compile would let adverts on air: refused like any
+    // other bad key.
+    FeedSkipFilter skip;
+    if (const std::optional<FeedSkipError> skipError = skip.Compile(run.settings.feedFormat.skip))
+    {
+        error = DescribeFeedSkipError(*skipError) + " (in " + path + ")";
         return std::nullopt;
     }
     return run;

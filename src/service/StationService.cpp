@@ -79,6 +79,7 @@ void StationService::ApplyConfiguration(const RunConfiguration& run)
     link.split = run.settings.split;
     link.charset = run.settings.charset;
     m_station.SetLinkSettings(link);
+    m_station.SetFeedFormat(run.settings.feedFormat);  // checked when the file was read
     if (run.nowPlayingPath != m_station.GetNowPlayingPath())
         m_station.SetNowPlayingPath(run.nowPlayingPath);
 }

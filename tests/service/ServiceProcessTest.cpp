@@ -277,7 +277,11 @@ INSTANTIATE_TEST_SUITE_P(
                          "charset in"},
         BadConfiguration{"NoPort", "nowplaying=/x\n", "comPort is not set in"},
         // No host under the test's own HOME, and no file named.
-        BadConfiguration{"NoNowPlaying", "comPort=/dev/ttyS0\n", "nowplaying is not set in"}),
+        BadConfiguration{"NoNowPlaying", "comPort=/dev/ttyS0\n", "nowplaying is not set in"},
+        // A filter that does not compile would let adverts on air.
+        BadConfiguration{"BadSkipExpression",
+                         "comPort=/dev/ttyS0\nnowplaying=/x\nfeedskip2=(unclosed\n",
+                         "The setting feedskip2 cannot be used"}),
     [](const testing::TestParamInfo<BadConfiguration>& info) { return info.param.name; });
 
 // The service manager's side of the notify protocol: a datagram socket the service writes to.
