@@ -161,10 +161,9 @@ TEST_F(ServiceTest, FirstSendAndTitleChangeAreTheEnginesBytes)
     EXPECT_EQ(ReadBytes(m_pty.MasterFd(), first.size(), 10s), first);
     ASSERT_TRUE(WaitForLog("Sent PS \"RADIO\", RT \"First song\"", 5s));
 
-    // A control character in a title goes to the encoder as the engine sends it, never into
-    // a log line.
+    // A control character in a title becomes a space before anything is sent or logged.
     WriteSong("Next\x07one");
-    const std::string next = EngineBytes(PcsSettings(), "RADIO", "Next\x07one");
+    const std::string next = EngineBytes(PcsSettings(), "RADIO", "Next one");
     EXPECT_EQ(ReadBytes(m_pty.MasterFd(), next.size(), 10s), next);
     EXPECT_TRUE(WaitForLog("RT \"Next one\"", 5s));
 
@@ -188,7 +187,8 @@ TEST_F(ServiceTest, PortHeldAtStartIsTriedAgainAndTheTitleGoesOutOnceFree)
         SerialPort holder;
         ASSERT_TRUE(holder.Open(m_pty.SlavePath()));
         ASSERT_TRUE(StartService());
-        ASSERT_TRUE(WaitForLog("held by another program; \"Held song\" will be sent again", 5s));
+        ASSERT_TRUE(WaitForLog("is in use by another program", 5s));
+        EXPECT_EQ(CountLogged("; \"Held song\" will be sent again"), 1u);
         // Retries after 1 s and 2 s more: none of them is logged again.
         std::this_thread::sleep_for(3500ms);
     }
