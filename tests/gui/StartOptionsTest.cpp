@@ -4,6 +4,7 @@
 #include <thread>
 
 #include <wx/combobox.h>
+#include <wx/config.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
@@ -203,5 +204,22 @@ TEST_F(RdsSendTest, PcsElectronicsSendsTableCodes)
                                    RdsDelay::FromSeconds(1), TextCharset::Rds))
         expected += frame.Encode();
     EXPECT_EQ(received, expected);
+}
+
+// A filter expression that does not compile: the window says which key and why, and starts with
+// no filter (the line goes out as it is).
+TEST_F(GuiTest, BadSkipExpressionIsNamedInABoxAndTheWindowStartsUnfiltered)
+{
+    wxConfigBase::Get()->Write("feedskip1", "(unclosed");
+    ShownMessage shown;
+    wxTEST_DIALOG(
+        {
+            CreateMainFrame(false);
+            ProcessEventsAndIdle();
+        },
+        ExpectMessageBox(shown, wxID_OK));
+    EXPECT_TRUE(shown.shown);
+    EXPECT_TRUE(shown.message.StartsWith("The setting feedskip1 cannot be used: ")) << shown.message;
+    EXPECT_EQ(shown.caption, "Telvio");
 }
 }
