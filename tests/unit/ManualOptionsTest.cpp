@@ -14,7 +14,7 @@ namespace
 struct ManualCase
 {
     const char* name;
-    std::vector<OptionSpec> options;
+    std::vector<CommandOption> options;
     char separator;
     const char* roff;
 };

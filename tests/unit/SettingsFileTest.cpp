@@ -17,6 +17,7 @@
 
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
+#include "support/AsNobody.h"
 #include "support/TempFolder.h"
 #include "support/WholeFile.h"
 
@@ -261,37 +262,29 @@ TEST_F(SettingsFileTest, TellsAMissingFileFromOneThatCannotBeRead)
 // in a child process whose exit status says which check failed.
 TEST_F(SettingsFileTest, UnreadableFileIsReportedAndNeverSavedUnreadable)
 {
-    const uid_t nobody = 65534;
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to become another user";
-    ASSERT_EQ(0, chown(m_root.c_str(), nobody, nobody));
+    ASSERT_EQ(0, chown(m_root.c_str(), kNobody, kNobody));
     WriteWhole(m_path, "ps=OPERATOR\n");
-    ASSERT_EQ(0, chown(m_path.c_str(), nobody, nobody));
+    ASSERT_EQ(0, chown(m_path.c_str(), kNobody, kNobody));
     ASSERT_EQ(0, chmod(m_path.c_str(), 0));
 
-    const pid_t child = fork();
-    ASSERT_NE(-1, child);
-    if (child == 0)
-    {
-        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
-            _exit(10);
+    const int status = RunAsNobody([this] {
         SettingsFileState state;
         std::unique_ptr<wxFileConfig> store = OpenSettingsFile(m_path, state);
         if (state != SettingsFileState::Unreadable)
-            _exit(11);
+            return 11;
         Settings settings = ReadSettings(*store);
         settings.ps = "SAVED";
         if (!WriteSettings(*store, settings) || !FlushSettings(*store, m_path))
-            _exit(12);
+            return 12;
         struct stat info;
         if (stat(m_path.c_str(), &info) != 0 || (info.st_mode & 0600) != 0600)
-            _exit(13);
+            return 13;
         if (ReadBack(m_path, &state).ps != "SAVED" || state != SettingsFileState::Read)
-            _exit(14);
-        _exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(child, waitpid(child, &status, 0));
+            return 14;
+        return 0;
+    });
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status))
         << "10: could not become nobody, 11: the unreadable file was not reported, 12: save "

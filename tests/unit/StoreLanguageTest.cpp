@@ -15,6 +15,7 @@
 
 #include "settings/Settings.h"
 #include "settings/SettingsFile.h"
+#include "support/AsNobody.h"
 #include "support/TempFolder.h"
 #include "support/WholeFile.h"
 
@@ -82,26 +83,18 @@ TEST_F(StoreLanguageTest, MissingFileAndFolderAreCreatedHoldingLang)
 // exit status says which check failed.
 TEST_F(StoreLanguageTest, FileTheUserCannotReadIsLeftUntouched)
 {
-    const uid_t nobody = 65534;
     if (geteuid() != 0)
         GTEST_SKIP() << "needs root to become another user";
-    ASSERT_EQ(0, chown(m_folder.Path().c_str(), nobody, nobody));
+    ASSERT_EQ(0, chown(m_folder.Path().c_str(), kNobody, kNobody));
     const std::string contents = "ps=OPERATOR\ncomPort=/dev/ttyS1\n";
     WriteWhole(m_path, contents);
     ASSERT_EQ(0, chmod(m_path.c_str(), 0));
 
-    const pid_t child = fork();
-    ASSERT_NE(-1, child);
-    if (child == 0)
-    {
-        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
-            _exit(10);
+    const int status = RunAsNobody([this] {
         if (access(m_path.c_str(), R_OK) == 0)
-            _exit(11);
-        _exit(StoreLanguage(m_path, wxLANGUAGE_SPANISH) ? 12 : 0);
-    }
-    int status = 0;
-    ASSERT_EQ(child, waitpid(child, &status, 0));
+            return 11;
+        return StoreLanguage(m_path, wxLANGUAGE_SPANISH) ? 12 : 0;
+    });
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status))
         << "10: could not become nobody, 11: nobody can read the file, 12: stored anyway";

@@ -8,7 +8,7 @@ namespace
 constexpr std::size_t s_helpColumn = 21;
 constexpr std::size_t s_lineWidth = 79;
 
-std::string OptionTag(const OptionSpec& option)
+std::string OptionTag(const CommandOption& option)
 {
     std::string tag = option.shortName ? std::string("-") + option.shortName + ", " : "";
     tag += std::string("--") + option.name;
@@ -45,9 +45,9 @@ void AppendWrapped(std::string& usage, std::size_t column, const std::string& he
 }
 }
 
-const std::vector<OptionSpec>& SimulatorOptions()
+const std::vector<CommandOption>& SimulatorOptions()
 {
-    static const std::vector<OptionSpec> s_options{
+    static const std::vector<CommandOption> s_options{
         {"link", "PATH",
          "also publish the port as a symbolic link at PATH (an old link is replaced, any other "
          "file is left alone); removed on exit"},
@@ -61,7 +61,7 @@ const std::vector<OptionSpec>& SimulatorOptions()
 std::string SimulatorUsage()
 {
     std::string usage = "Usage: telvio-encoder-sim";
-    for (const OptionSpec& option : SimulatorOptions())
+    for (const CommandOption& option : SimulatorOptions())
         if (option.valueName)
             usage += " [--" + std::string(option.name) + " " + option.valueName + "]";
     usage += "\n"
@@ -71,7 +71,7 @@ std::string SimulatorUsage()
              "written to it, reading PS and RadioText through the RDS character table as a\n"
              "receiver does. Use the printed /dev/pts path, or the link, as the port name.\n"
              "\n";
-    for (const OptionSpec& option : SimulatorOptions())
+    for (const CommandOption& option : SimulatorOptions())
     {
         const std::string tag = "  " + OptionTag(option);
         usage += tag;

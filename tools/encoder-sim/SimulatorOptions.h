@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "config/OptionSpec.h"
+#include "config/CommandOption.h"
 
 // Every option the simulator accepts, written "--name VALUE" (or "--name=VALUE"): the one table
 // that --help and the manual page's OPTIONS section are made from.
-const std::vector<OptionSpec>& SimulatorOptions();
+const std::vector<CommandOption>& SimulatorOptions();
 
 // The text --help prints: the synopsis, what the simulator does, and each option of the table
 // with its help wrapped beside it.

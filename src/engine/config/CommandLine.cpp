@@ -4,9 +4,9 @@
 #error "the build gives the program's version as TELVIO_VERSION"
 #endif
 
-const std::vector<OptionSpec>& ProgramOptions()
+const std::vector<CommandOption>& ProgramOptions()
 {
-    static const std::vector<OptionSpec> s_options{
+    static const std::vector<CommandOption> s_options{
         {"charset", "latin1|rds",
          "character set of the texts sent to the encoder: latin1 or rds (overrides the charset "
          "setting for this run)"},
@@ -28,7 +28,7 @@ const std::vector<OptionSpec>& ProgramOptions()
     return s_options;
 }
 
-bool IsRunOption(const OptionSpec& option)
+bool IsRunOption(const CommandOption& option)
 {
     const wxString name = option.name;
     return name == "charset" || name == "now-playing";
@@ -39,7 +39,7 @@ void DescribeCommandLine(wxCmdLineParser& parser)
     // Long options only, written "--name=value"; the program has no short ones.
     parser.SetSwitchChars("-");
     parser.EnableLongOptions();
-    for (const OptionSpec& option : ProgramOptions())
+    for (const CommandOption& option : ProgramOptions())
     {
         if (option.valueName)
             parser.AddLongOption(option.name, option.help);
@@ -65,7 +65,7 @@ CommandLineAction ReadCommandLine(const wxCmdLineParser& parser, CommandLineOpti
 
 void DescribeRunOptions(wxCmdLineParser& parser)
 {
-    for (const OptionSpec& option : ProgramOptions())
+    for (const CommandOption& option : ProgramOptions())
         if (IsRunOption(option))
             parser.AddLongOption(option.name, option.help);
 }

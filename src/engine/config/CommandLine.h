@@ -6,7 +6,7 @@
 #include <wx/cmdline.h>
 #include <wx/string.h>
 
-#include "config/OptionSpec.h"
+#include "config/CommandOption.h"
 #include "encoder/RdsCharset.h"
 #include "settings/Settings.h"
 
@@ -33,7 +33,7 @@ enum class CommandLineAction
 
 // Every option the program accepts, long ones only, written "--name=value": the one table that
 // the parser, --help and the manual page's OPTIONS section are made from.
-const std::vector<OptionSpec>& ProgramOptions();
+const std::vector<CommandOption>& ProgramOptions();
 
 // ProgramOptions() for the toolkit's parser.
 void DescribeCommandLine(wxCmdLineParser& parser);
@@ -45,7 +45,7 @@ CommandLineAction ReadCommandLine(const wxCmdLineParser& parser, CommandLineOpti
 
 // The options every front end shares (--charset, --now-playing), for a program's own table,
 // and their reading; false with the message in error for a value they refuse.
-bool IsRunOption(const OptionSpec& option);
+bool IsRunOption(const CommandOption& option);
 void DescribeRunOptions(wxCmdLineParser& parser);
 bool ReadRunOptions(const wxCmdLineParser& parser, CommandLineOptions& options, wxString& error);
 

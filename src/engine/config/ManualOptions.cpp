@@ -46,10 +46,10 @@ std::string Sentence(std::string help)
 }
 }
 
-std::string FormatManualOptions(const std::vector<OptionSpec>& options, char valueSeparator)
+std::string FormatManualOptions(const std::vector<CommandOption>& options, char valueSeparator)
 {
     std::string roff;
-    for (const OptionSpec& option : options)
+    for (const CommandOption& option : options)
     {
         const std::string shortForm =
             option.shortName ? std::string("-") + option.shortName : std::string();

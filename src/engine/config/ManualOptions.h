@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "config/OptionSpec.h"
+#include "config/CommandOption.h"
 
 // The OPTIONS entries of a manual page in roff (man macros), one tagged paragraph per option in
 // the table's order: the tag in bold with the value's name in italics, written "--name=VALUE"
 // or "--name VALUE" after valueSeparator, and the help text as a sentence. Everything taken
 // from the table is escaped, so a dash stays a dash and no line of it reads as a request.
-std::string FormatManualOptions(const std::vector<OptionSpec>& options, char valueSeparator);
+std::string FormatManualOptions(const std::vector<CommandOption>& options, char valueSeparator);
