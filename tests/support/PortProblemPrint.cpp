@@ -10,6 +10,11 @@ void PrintTo(PortProblemKind kind, std::ostream* os)
     case PortProblemKind::HeldByAnotherProgram: *os << "HeldByAnotherProgram"; return;
     case PortProblemKind::NotATerminal: *os << "NotATerminal"; return;
     case PortProblemKind::LineSettingsRefused: *os << "LineSettingsRefused"; return;
+    case PortProblemKind::BadAddress: *os << "BadAddress"; return;
+    case PortProblemKind::UnknownHost: *os << "UnknownHost"; return;
+    case PortProblemKind::ConnectionRefused: *os << "ConnectionRefused"; return;
+    case PortProblemKind::Unreachable: *os << "Unreachable"; return;
+    case PortProblemKind::TimedOut: *os << "TimedOut"; return;
     case PortProblemKind::Other: *os << "Other"; return;
     }
     *os << "PortProblemKind(" << static_cast<int>(kind) << ")";

@@ -404,6 +404,13 @@ PortProblem Problem(PortProblemKind kind, pid_t holder = 0, const char* holderNa
     return problem;
 }
 
+PortProblem NetworkProblem(PortProblemKind kind)
+{
+    PortProblem problem = Problem(kind);
+    problem.device = "tcp://encoder.lan:4001";
+    return problem;
+}
+
 struct ProblemCase
 {
     PortProblem problem;
@@ -436,6 +443,19 @@ TEST(StationTextsTest, PortProblemsNameTheDeviceAndTheCause)
         {Problem(PortProblemKind::LineSettingsRefused), "/dev/ttyUSB0 refused the line settings",
          "line settings refused"},
         {Problem(PortProblemKind::Other), "/dev/ttyUSB0: Input/output error", "port error"},
+        {NetworkProblem(PortProblemKind::BadAddress),
+         "tcp://encoder.lan:4001 is not a network address: write tcp://HOST:PORT or "
+         "udp://HOST:PORT, with a port from 1 to 65535",
+         "bad address"},
+        {NetworkProblem(PortProblemKind::UnknownHost),
+         "tcp://encoder.lan:4001: the host name is not known", "unknown host"},
+        {NetworkProblem(PortProblemKind::ConnectionRefused),
+         "tcp://encoder.lan:4001 refused the connection: no encoder listens on that port",
+         "connection refused"},
+        {NetworkProblem(PortProblemKind::Unreachable),
+         "tcp://encoder.lan:4001 cannot be reached: check the network", "unreachable"},
+        {NetworkProblem(PortProblemKind::TimedOut),
+         "tcp://encoder.lan:4001 did not answer within 2 seconds", "no answer"},
     };
     for (const ProblemCase& c : cases)
     {

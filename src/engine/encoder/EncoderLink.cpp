@@ -1,8 +1,8 @@
 #include "encoder/EncoderLink.h"
 
 #include "encoder/PcsFrames.h"
+#include "encoder/PortCheck.h"
 #include "encoder/Transmission.h"
-#include "platform/SerialPort.h"
 
 void EncoderLink::Configure(const LinkSettings& settings)
 {
@@ -20,13 +20,7 @@ bool EncoderLink::CanOpenPort() const
 
 PortProblem EncoderLink::CheckPort() const
 {
-    SerialPort port;
-    if (!port.Open(m_portName.utf8_string()))
-        return port.GetProblem();
-    PortProblem problem = port.GetProblem();
-    if (!port.IsTerminal())
-        problem.kind = PortProblemKind::NotATerminal;
-    return problem;
+    return CheckEncoderPort(m_portName);
 }
 
 SendOutcome EncoderLink::Send(const wxString& ps, const wxString& rt,

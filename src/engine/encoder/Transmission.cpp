@@ -1,5 +1,6 @@
 #include "encoder/Transmission.h"
 
+#include "platform/EncoderAddress.h"
 #include "platform/Interruption.h"
 #include "platform/Pause.h"
 
@@ -22,12 +23,35 @@ SendOutcome ToOutcome(PortWriteStatus status)
 
 Transmission::Transmission(const wxString& portName, unsigned baudRate)
 {
-    if (!m_port.Open(portName.utf8_string()))
-        m_outcome = SendOutcome::CouldNotOpen;
-    else if (!m_port.ConfigureLine(baudRate))
-        m_outcome = SendOutcome::CouldNotConfigure;
-    if (m_outcome != SendOutcome::Sent)
-        m_port.Close();
+    const std::string name = portName.utf8_string();
+    const bool networked = ParseEncoderAddress(name).IsNetwork();
+    if (networked)
+        m_port.emplace<NetworkPort>();
+    std::visit(
+        [&](auto& port) {
+            if (!port.Open(name))
+                m_outcome = SendOutcome::CouldNotOpen;
+            else if (!port.ConfigureLine(baudRate))
+                m_outcome = SendOutcome::CouldNotConfigure;
+            if (m_outcome != SendOutcome::Sent)
+                port.Close();
+        },
+        m_port);
+    // A connection given up because the program is stopping is no fault of the encoder.
+    if (networked && m_outcome == SendOutcome::CouldNotOpen && IsInterruptionRequested())
+        m_outcome = SendOutcome::Interrupted;
+}
+
+bool Transmission::IsGoing() const
+{
+    return m_outcome == SendOutcome::Sent &&
+           std::visit([](const auto& port) { return port.IsOpen(); }, m_port);
+}
+
+const PortProblem& Transmission::GetPortProblem() const
+{
+    return std::visit([](const auto& port) -> const PortProblem& { return port.GetProblem(); },
+                      m_port);
 }
 
 bool Transmission::Write(const std::string& bytes)
@@ -35,7 +59,7 @@ bool Transmission::Write(const std::string& bytes)
     if (!IsGoing())
         return false;
     m_schedule.NoteWriteStart(PauseClock::now());
-    m_outcome = ToOutcome(m_port.Write(bytes));
+    m_outcome = ToOutcome(std::visit([&](auto& port) { return port.Write(bytes); }, m_port));
     if (IsInterruptionRequested())
         m_outcome = SendOutcome::Interrupted;
     return m_outcome == SendOutcome::Sent;
@@ -51,9 +75,9 @@ void Transmission::Pause(unsigned long milliseconds)
 
 SendOutcome Transmission::End()
 {
-    if (m_port.IsOpen())
+    if (std::visit([](const auto& port) { return port.IsOpen(); }, m_port))
     {
-        const PortWriteStatus drained = m_port.Close();
+        const PortWriteStatus drained = std::visit([](auto& port) { return port.Close(); }, m_port);
         if (m_outcome == SendOutcome::Sent)
             m_outcome = ToOutcome(drained);
     }

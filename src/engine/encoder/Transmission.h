@@ -1,26 +1,31 @@
 #pragma once
 
 #include <string>
+#include <variant>
 
 #include <wx/string.h>
 
 #include "encoder/PauseSchedule.h"
 #include "encoder/SendOutcome.h"
+#include "platform/NetworkPort.h"
 #include "platform/SerialPort.h"
 
 // One self-contained use of the port: open, configure, write and pause, close. The first
-// failure ends it: later writes are skipped, and End() reports that failure.
+// failure ends it: later writes are skipped, and End() reports that failure. The port is a
+// serial device, or an encoder on the network for a tcp:// or udp:// name
+// (platform/EncoderAddress.h); the bytes, the pauses and the outcomes are the same.
 class Transmission
 {
 public:
-    // Opens the named port exclusively and sets its line to the rate, 8N1, raw.
+    // Opens the named port exclusively and sets its line to the rate, 8N1, raw; or connects to
+    // the encoder on the network.
     Transmission(const wxString& portName, unsigned baudRate);
     ~Transmission() { End(); }
     Transmission(const Transmission&) = delete;
     Transmission& operator=(const Transmission&) = delete;
 
     // False once anything failed: nothing more may be written then.
-    bool IsGoing() const { return m_outcome == SendOutcome::Sent && m_port.IsOpen(); }
+    bool IsGoing() const;
 
     // Writes the bytes when the transmission is still going; true when they all went out.
     bool Write(const std::string& bytes);
@@ -33,11 +38,11 @@ public:
     SendOutcome End();
 
     // Why the port would not open or take its line settings (CouldNotOpen, CouldNotConfigure);
-    // kind None when it did. Names the device either way.
-    const PortProblem& GetPortProblem() const { return m_port.GetProblem(); }
+    // kind None when it did. Names the device, or the network name, either way.
+    const PortProblem& GetPortProblem() const;
 
 private:
-    SerialPort m_port;
+    std::variant<SerialPort, NetworkPort> m_port;
     SendOutcome m_outcome = SendOutcome::Sent;
     PauseSchedule m_schedule;
 };

@@ -4,20 +4,13 @@
 #include <string>
 
 #include "platform/PortProblem.h"
+#include "platform/PortWriteStatus.h"
 #include "platform/UucpLock.h"
 
 // The device path that a port-box text names: "COMn" (any case, n >= 1) is /dev/ttyS{n-1}, a
 // text starting with '/' is a path already, any other text is a name under /dev. An empty
 // text names nothing and maps to an empty path.
 std::string MapPortNameToDevice(const std::string& portName);
-
-// How a write or the final drain ended.
-enum class PortWriteStatus
-{
-    Done,
-    Stalled,  // no byte could leave for the stall limit: flow control held, adapter hung
-    Failed,   // the device refused the write: it vanished (EIO, ENXIO) or broke
-};
 
 // One exclusive use of a serial device, from open to close. Nothing is written unless the
 // line could be configured, so a path that is not a terminal never receives a byte.

@@ -54,6 +54,24 @@ wxString PortProblemText(const PortProblem& problem, bool translate)
     case PortProblemKind::LineSettingsRefused:
         return wxString::Format(text(wxTRANSLATE("%s refused the line settings")),
                                 Device(problem));
+    case PortProblemKind::BadAddress:
+        return wxString::Format(text(wxTRANSLATE("%s is not a network address: write "
+                                                  "tcp://HOST:PORT or udp://HOST:PORT, with a "
+                                                  "port from 1 to 65535")),
+                                Device(problem));
+    case PortProblemKind::UnknownHost:
+        return wxString::Format(text(wxTRANSLATE("%s: the host name is not known")),
+                                Device(problem));
+    case PortProblemKind::ConnectionRefused:
+        return wxString::Format(text(wxTRANSLATE("%s refused the connection: no encoder "
+                                                  "listens on that port")),
+                                Device(problem));
+    case PortProblemKind::Unreachable:
+        return wxString::Format(text(wxTRANSLATE("%s cannot be reached: check the network")),
+                                Device(problem));
+    case PortProblemKind::TimedOut:
+        return wxString::Format(text(wxTRANSLATE("%s did not answer within 2 seconds")),
+                                Device(problem));
     case PortProblemKind::Other:
         break;
     }
@@ -90,6 +108,16 @@ wxString DescribePortProblemBriefly(const PortProblem& problem)
         return wxGetTranslation("not a serial line");
     case PortProblemKind::LineSettingsRefused:
         return wxGetTranslation("line settings refused");
+    case PortProblemKind::BadAddress:
+        return wxGetTranslation("bad address");
+    case PortProblemKind::UnknownHost:
+        return wxGetTranslation("unknown host");
+    case PortProblemKind::ConnectionRefused:
+        return wxGetTranslation("connection refused");
+    case PortProblemKind::Unreachable:
+        return wxGetTranslation("unreachable");
+    case PortProblemKind::TimedOut:
+        return wxGetTranslation("no answer");
     case PortProblemKind::Other:
         break;
     }
