@@ -1,6 +1,8 @@
-// telvio-encoder-sim: a pretend RDS encoder on a pseudo-terminal. It prints what a receiver
-// would show for the PIRA command lines and PCS-Electronics frames a sender writes to it.
+// telvio-encoder-sim: a pretend RDS encoder on a pseudo-terminal, or on the network. It prints
+// what a receiver would show for the PIRA command lines and PCS-Electronics frames a sender
+// writes to it.
 #include "LineSettings.h"
+#include "NetworkListener.h"
 #include "PortLink.h"
 #include "PseudoTerminal.h"
 #include "SimulatorOptions.h"
@@ -14,6 +16,7 @@
 #include <cstring>
 #include <optional>
 #include <poll.h>
+#include <sys/socket.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -34,6 +37,7 @@ volatile std::sig_atomic_t s_stopSignal = 0;
 struct Options
 {
     std::string linkPath;
+    std::optional<ListenAddress> listen;  // on the network instead of a pseudo-terminal
     int quietGapMs = 300;
 };
 
@@ -83,6 +87,17 @@ std::optional<Options> ParseOptions(int argc, char** argv, Answer& answer)
             options.linkPath = *path;
             continue;
         }
+        if (names("--listen"))
+        {
+            const auto text = value("--listen");
+            options.listen = text ? ParseListenAddress(*text) : std::nullopt;
+            if (!options.listen)
+            {
+                std::fprintf(stderr, "telvio-encoder-sim: --listen needs tcp:HOST:PORT or udp:HOST:PORT\n");
+                return std::nullopt;
+            }
+            continue;
+        }
         if (names("--quiet-gap-ms"))
         {
             const auto text = value("--quiet-gap-ms");
@@ -97,6 +112,11 @@ std::optional<Options> ParseOptions(int argc, char** argv, Answer& answer)
             continue;
         }
         std::fprintf(stderr, "telvio-encoder-sim: unknown option %s\n", argument.c_str());
+        return std::nullopt;
+    }
+    if (options.listen && !options.linkPath.empty())
+    {
+        std::fprintf(stderr, "telvio-encoder-sim: --link names a pseudo-terminal; it cannot go with --listen\n");
         return std::nullopt;
     }
     return options;
@@ -205,6 +225,72 @@ int Run(PseudoTerminal& pty, const Options& options, const sigset_t& waitMask)
     PrintLines(decoder.Flush());
     return 0;
 }
+// On the network: TCP connections are taken one after another, each one's bytes a stream whose
+// end also ends its message; UDP datagrams all go to the same decoder, as bytes off a line.
+int RunListening(int listener, bool udp, const Options& options, const sigset_t& waitMask)
+{
+    StreamDecoder decoder;
+    std::optional<Clock::time_point> quietDeadline;
+    int connection = -1;
+    int status = 0;
+
+    while (!s_stopSignal)
+    {
+        timespec timeout{};
+        if (quietDeadline)
+        {
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*quietDeadline - Clock::now()).count();
+            const long ms = left < 0 ? 0 : static_cast<long>(left);
+            timeout = {ms / 1000, (ms % 1000) * 1000000L};
+        }
+        pollfd waiting{connection >= 0 ? connection : listener, POLLIN, 0};
+        const int ready = ppoll(&waiting, 1, quietDeadline ? &timeout : nullptr, &waitMask);
+        if (ready < 0 && errno != EINTR)
+        {
+            std::fprintf(stderr, "telvio-encoder-sim: poll failed: %s\n", std::strerror(errno));
+            status = 1;
+            break;
+        }
+        if (s_stopSignal)
+            break;
+
+        if (ready > 0 && !udp && connection < 0)
+        {
+            connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            continue;
+        }
+        if (ready > 0)
+        {
+            unsigned char buffer[65536];
+            const ssize_t count = recv(waiting.fd, buffer, sizeof buffer, 0);
+            if (count > 0)
+            {
+                if (!PrintLines(decoder.Feed(buffer, static_cast<std::size_t>(count))))
+                    break;
+                quietDeadline = Clock::now() + std::chrono::milliseconds(options.quietGapMs);
+            }
+            else if (!udp && (count == 0 || (errno != EAGAIN && errno != EINTR)))
+            {
+                close(connection);
+                connection = -1;
+                if (!PrintLines(decoder.Flush()))
+                    break;
+                quietDeadline.reset();
+            }
+        }
+
+        if (quietDeadline && Clock::now() >= *quietDeadline)
+        {
+            if (!PrintLines(decoder.Flush()))
+                break;
+            quietDeadline.reset();
+        }
+    }
+    if (connection >= 0)
+        close(connection);
+    PrintLines(decoder.Flush());
+    return status;
+}
 } // namespace
 
 int main(int argc, char** argv)
@@ -230,8 +316,24 @@ int main(int argc, char** argv)
     sigset_t waitMask;
     InstallSignalHandlers(waitMask);
 
-    PseudoTerminal pty;
     std::string error;
+    if (options->listen)
+    {
+        std::string announced;
+        const int listener = OpenListener(*options->listen, announced, error);
+        if (listener < 0)
+        {
+            std::fprintf(stderr, "telvio-encoder-sim: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("Encoder listening on %s\n", announced.c_str());
+        std::fflush(stdout);
+        const int status = RunListening(listener, options->listen->udp, *options, waitMask);
+        close(listener);
+        return status;
+    }
+
+    PseudoTerminal pty;
     if (!pty.Open(error))
     {
         std::fprintf(stderr, "telvio-encoder-sim: %s\n", error.c_str());

@@ -51,6 +51,10 @@ const std::vector<CommandOption>& SimulatorOptions()
         {"link", "PATH",
          "also publish the port as a symbolic link at PATH (an old link is replaced, any other "
          "file is left alone); removed on exit"},
+        {"listen", "ADDRESS",
+         "be an encoder on the network instead: tcp:HOST:PORT or udp:HOST:PORT (an IPv6 HOST "
+         "in brackets; PORT 0 picks a free one), announced as the port name to use, such as "
+         "tcp://127.0.0.1:4001"},
         {"quiet-gap-ms", "N", "a pause of N ms (1 to 60000) ends a message (default 300)"},
         {"help", nullptr, "show this help and exit", 'h'},
         {"version", nullptr, "show the version and exit"},
@@ -70,6 +74,8 @@ std::string SimulatorUsage()
              "show for the PIRA commands (2400 baud) and PCS-Electronics frames (14400 baud)\n"
              "written to it, reading PS and RadioText through the RDS character table as a\n"
              "receiver does. Use the printed /dev/pts path, or the link, as the port name.\n"
+             "With --listen it takes TCP connections, one after another, or UDP datagrams\n"
+             "instead, and prints the port name to use.\n"
              "\n";
     for (const CommandOption& option : SimulatorOptions())
     {

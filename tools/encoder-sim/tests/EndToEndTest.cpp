@@ -13,6 +13,9 @@
 #include <fcntl.h>
 #include <fstream>
 #include <linux/capability.h>
+#include <netinet/in.h>
+#include <arpa/inet.h>
+#include <sys/socket.h>
 #include <optional>
 #include <poll.h>
 #include <sstream>
@@ -400,6 +403,127 @@ TEST_F(EncoderSim, RefusesToReplaceARegularFile)
     EXPECT_EQ(content, "keep");
 }
 
+// ---- on the network ----
+
+// Starts the sim listening on a free loopback port and returns the port it announced.
+std::uint16_t StartListening(SimProcess& sim, const std::string& protocol)
+{
+    sim.Start({"--listen=" + protocol + ":127.0.0.1:0", "--quiet-gap-ms", "150"});
+    const std::string prefix = "Encoder listening on " + protocol + "://127.0.0.1:";
+    const auto announced = sim.WaitForLine(prefix, 5s);
+    if (!announced)
+    {
+        ADD_FAILURE() << "the sim announced no port";
+        return 0;
+    }
+    return static_cast<std::uint16_t>(std::stoul(announced->substr(prefix.size())));
+}
+
+// A socket of the type connected to the loopback port.
+int ConnectLoopback(int type, std::uint16_t port)
+{
+    const int fd = socket(AF_INET, type | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (fd >= 0 && connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+    {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// What the sim prints for the lines and the set that the sender test writes, without the line
+// speeds: a network link has none.
+const std::vector<std::string> s_decodedSends{
+    "PIRA LABPER=9: label period 9",
+    "  state: PS (none), PS mode not set, label period 9, RT (none)",
+    "PIRA DPS1=\"HELLO WORLD\": PS text",
+    "  state: PS \"HELLO WORLD\", PS mode not set, label period 9, RT (none)",
+    "PCS-Electronics set received (2114 bytes, 183 frames)",
+    "  RT: \"Now playing\"",
+    "  PS page 00 \"HELLO   \" display time 4",
+};
+
+// Two connections, one after another: each one's bytes are decoded as a stream, and a
+// connection that ends ends its message at once.
+TEST(EncoderSimNetwork, DecodesTcpConnectionsOneAfterAnother)
+{
+    SimProcess sim;
+    const std::uint16_t port = StartListening(sim, "tcp");
+    ASSERT_NE(port, 0);
+
+    int fd = ConnectLoopback(SOCK_STREAM, port);
+    ASSERT_GE(fd, 0);
+    // The second connection waits while the first is read.
+    const int second = ConnectLoopback(SOCK_STREAM, port);
+    ASSERT_GE(second, 0);
+    WriteAll(fd, "LABPER=9\rDPS1=");
+    usleep(50 * 1000);
+    WriteAll(fd, "HELLO WORLD\r");
+    close(fd);
+    for (const auto& frame : MakePcsSet("Now playing", {"HELLO"}, '4').Frames())
+        WriteAll(second, frame);
+    close(second);
+
+    EXPECT_TRUE(sim.WaitForLine(s_decodedSends.back(), 10s));
+    const int status = sim.Stop(SIGTERM);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    auto lines = sim.Lines();
+    ASSERT_FALSE(lines.empty());
+    lines.erase(lines.begin());
+    EXPECT_EQ(lines, s_decodedSends);
+}
+
+TEST(EncoderSimNetwork, FeedsEachUdpDatagramToTheDecoder)
+{
+    SimProcess sim;
+    const std::uint16_t port = StartListening(sim, "udp");
+    ASSERT_NE(port, 0);
+    const int fd = ConnectLoopback(SOCK_DGRAM, port);
+    ASSERT_GE(fd, 0);
+    for (const std::string line : {"LABPER=9\r", "DPS1=HELLO WORLD\r"})
+        ASSERT_EQ(send(fd, line.data(), line.size(), 0), static_cast<ssize_t>(line.size()));
+    usleep(300 * 1000);  // the quiet gap ends the PIRA message
+    for (const auto& frame : MakePcsSet("Now playing", {"HELLO"}, '4').Frames())
+    {
+        ASSERT_EQ(send(fd, frame.data(), frame.size(), 0), static_cast<ssize_t>(frame.size()));
+        usleep(200);  // the program's pace, which keeps the socket's buffer from overflowing
+    }
+    close(fd);
+
+    EXPECT_TRUE(sim.WaitForLine(s_decodedSends.back(), 10s));
+    sim.Stop(SIGTERM);
+    auto lines = sim.Lines();
+    ASSERT_FALSE(lines.empty());
+    lines.erase(lines.begin());
+    EXPECT_EQ(lines, s_decodedSends);
+}
+
+TEST(EncoderSimNetwork, RefusesAnAddressItCannotUse)
+{
+    const std::vector<std::vector<std::string>> refused{
+        {"--listen=tcp:127.0.0.1"},
+        {"--listen=sctp:127.0.0.1:4001"},
+        {"--listen=tcp:[::1:4001"},
+        {"--listen=udp:127.0.0.1:70000"},
+        {"--listen=tcp::4001"},
+        {"--listen"},
+        {"--listen=tcp:127.0.0.1:0", "--link", "/tmp/encoder-sim-never-made"},
+    };
+    for (const auto& arguments : refused)
+    {
+        SCOPED_TRACE(arguments.front());
+        SimProcess sim;
+        ASSERT_NO_FATAL_FAILURE(sim.Start(arguments));
+        const int status = sim.Wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << "status " << status;
+        EXPECT_TRUE(sim.Lines().empty());
+    }
+}
+
 TEST(EncoderSimOptions, HelpPrintsUsage)
 {
     SimProcess sim;
@@ -408,13 +532,17 @@ TEST(EncoderSimOptions, HelpPrintsUsage)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     const auto lines = sim.Lines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], "Usage: telvio-encoder-sim [--link PATH] [--quiet-gap-ms N]");
+    EXPECT_EQ(lines[0], "Usage: telvio-encoder-sim [--link PATH] [--listen ADDRESS] [--quiet-gap-ms N]");
 
     // Each option of the table, its help wrapped within 79 columns beside it.
     const std::vector<std::string> expected{
         "  --link PATH        also publish the port as a symbolic link at PATH (an old",
         "                     link is replaced, any other file is left alone); removed",
         "                     on exit",
+        "  --listen ADDRESS   be an encoder on the network instead: tcp:HOST:PORT or",
+        "                     udp:HOST:PORT (an IPv6 HOST in brackets; PORT 0 picks a",
+        "                     free one), announced as the port name to use, such as",
+        "                     tcp://127.0.0.1:4001",
         "  --quiet-gap-ms N   a pause of N ms (1 to 60000) ends a message (default 300)",
         "  -h, --help         show this help and exit",
         "  --version          show the version and exit",
