@@ -7,6 +7,7 @@
 #              program's window without the program (same_controls_frame) and the minimal frame
 #   drawing    draw passes in the first two seconds (paint_count / same_controls_frame)
 #   pacing     worst of 20 sends through the window against the protocol's pauses
+#   encoders   worst of 5 sends to 1, 2 and 4 encoders at once against one send's pauses
 #   now-playing  file written to first byte on the port, 40 changes (watch; anchor: poll alone)
 #   tick       allocations of a poll tick that finds no change
 #
@@ -25,7 +26,7 @@ echo "building..." >&2
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON > /dev/null
 cmake --build "$build" -j2 --target telvio help_books translations minimal_frame \
   same_controls_frame paint_count startup_probe send_pacing_bench monitor_tick_bench \
-  song_latency_bench language_id > /dev/null
+  song_latency_bench several_encoders_bench language_id > /dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -114,6 +115,13 @@ read -r _ _ pcs_worst pcs_floor < <(grep '^pacing PcsElectronicsSend' "$work/pac
 read -r _ _ pira_worst pira_floor < <(grep '^pacing FourLinePiraSend' "$work/pacing")
 row "PCS-Electronics send s, worst of 20 vs pauses" "$pcs_worst" "$pcs_floor" 1.005
 row "PIRA send s, worst of 20 vs pauses" "$pira_worst" "$pira_floor" 1.005
+
+# ---- several encoders at once ----
+echo "encoders: 5 sends of each protocol to 1, 2 and 4 encoders (about 60 s)..." >&2
+"$build/bench/several_encoders_bench" > "$work/encoders"
+while read -r _ name count worst floor; do
+  row "$name send s to $count encoder(s), worst of 5 vs pauses" "$worst" "$floor" 1.01
+done < <(grep '^encoders ' "$work/encoders")
 
 # ---- now-playing file to the port ----
 echo "now-playing: 40 changes watched, 40 polled..." >&2

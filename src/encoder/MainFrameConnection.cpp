@@ -5,9 +5,9 @@
 
 namespace
 {
-void ShowPortNotOpened(const PortProblem& problem)
+void ShowPortsNotOpened(const std::vector<EncoderPortCheck>& checks)
 {
-    wxMessageBox(DescribePortNotOpened(problem), "Telvio", wxICON_EXCLAMATION,
+    wxMessageBox(DescribePortsNotOpened(checks), "Telvio", wxICON_EXCLAMATION,
                  wxTheApp->GetTopWindow());
 }
 }
@@ -57,7 +57,7 @@ void MainFrame::OnConnect(wxCommandEvent&)
         // A tick of the song monitor is still in progress under a message box.
         return;
     case StationController::ConnectResult::PortNotOpened:
-        ShowPortNotOpened(m_station.GetPortProblem());
+        ShowPortsNotOpened(m_station.GetPortChecks());
         return;
     case StationController::ConnectResult::Connected:
         break;
@@ -68,12 +68,10 @@ void MainFrame::OnConnect(wxCommandEvent&)
 
 void MainFrame::OnTestConnection(wxCommandEvent&)
 {
-    if (!CanOpenPort())
-    {
-        ShowPortNotOpened(m_station.GetPortProblem());
-        return;
-    }
-    wxMessageBox(DescribePortWorks(), "Telvio", wxICON_INFORMATION, wxTheApp->GetTopWindow());
+    // Each listed port is reported, whether it would do or not.
+    const bool works = CanOpenPort();
+    wxMessageBox(DescribeConnectionTest(m_station.GetPortChecks()), "Telvio",
+                 works ? wxICON_INFORMATION : wxICON_EXCLAMATION, wxTheApp->GetTopWindow());
 }
 
 void MainFrame::OnSend(wxCommandEvent& event)

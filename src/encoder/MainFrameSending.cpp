@@ -16,7 +16,7 @@ void MainFrame::ApplyLinkSettings(bool split)
 SendOutcome MainFrame::SendRds(const wxString& ps, const wxString& rt, bool split)
 {
     const SendOutcome outcome = TransmitRds(ps, rt, split);
-    const wxString failure = DescribeSendFailureForBox(outcome, m_station.GetSendProblem());
+    const wxString failure = DescribeSendFailureForBox(m_station.GetSendReport());
     if (!failure.empty())
         wxMessageBox(failure, wxTheApp->GetAppName(), wxOK | wxICON_ERROR,
                      wxTheApp->GetTopWindow());

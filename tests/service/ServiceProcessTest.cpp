@@ -218,6 +218,30 @@ TEST_F(ServiceTest, StopSignalEndsASendInProgressAndFreesThePort)
     EXPECT_TRUE(next.Open(m_pty.SlavePath())) << "port or lock file still held";
 }
 
+// Several encoders each send on a thread of their own: the stop signal must end every one of
+// them, not only the one it happened to interrupt, and free every port.
+TEST_F(ServiceTest, StopSignalEndsTheSendsToEveryEncoderInTime)
+{
+    PtyPair second;
+    ASSERT_TRUE(second.IsOpen());
+    second.CloseSlave();
+    std::ofstream(m_config, std::ios::trunc)
+        << "comPort=" << m_pty.SlavePath() << ";" << second.SlavePath() << "\nnowplaying="
+        << m_song << "\nps=RADIO\nrt=Typed\nsendCurrent=0\nprotocol=0\n";
+    ASSERT_TRUE(StartService());
+    ASSERT_GE(ReadBytes(m_pty.MasterFd(), 200, 5s).size(), 200u);
+    ASSERT_GE(ReadBytes(second.MasterFd(), 200, 5s).size(), 200u);
+    ::kill(m_service.Pid(), SIGTERM);
+    EXPECT_EQ(m_service.ExitStatus(2500ms), 0) << "a send in progress did not end in time";
+    EXPECT_TRUE(WaitForLog("Stopping", 1s));
+    EXPECT_EQ(CountLogged("Send failed"), 0u);
+    for (const PtyPair* pty : {&m_pty, &second})
+    {
+        SerialPort next;
+        EXPECT_TRUE(next.Open(pty->SlavePath())) << pty->SlavePath() << " still held";
+    }
+}
+
 TEST_F(ServiceTest, ReloadSendsChangedTextsAndKeepsTheOldOnesOnABadFile)
 {
     WriteConfig("ps=RADIO\nrt=Morning\nsendCurrent=0\n");

@@ -1,16 +1,87 @@
 #include "encoder/EncoderLink.h"
 
+#include <algorithm>
+#include <string>
+
+#include "encoder/ConcurrentRun.h"
+#include "encoder/EncoderPortList.h"
 #include "encoder/PcsFrames.h"
 #include "encoder/PortCheck.h"
 #include "encoder/Transmission.h"
 
+namespace
+{
+// Ends one encoder's transmission: what its port said, and its cache forgotten after a failure.
+SendOutcome Finish(EncoderChannel& channel, Transmission& transmission)
+{
+    channel.lastOutcome = transmission.End();
+    channel.lastProblem = transmission.GetPortProblem();
+    if (IsSendFailure(channel.lastOutcome))
+        channel.piraCache = PiraCache();
+    return channel.lastOutcome;
+}
+
+void TransmitFrames(EncoderChannel& channel, const std::vector<std::string>& frames)
+{
+    const ProtocolTiming timing = GetProtocolTiming(EncoderProtocol::PcsElectronics);
+    Transmission transmission(channel.portName, timing.baudRate);
+    // The pause comes after each whole frame.
+    for (const std::string& frame : frames)
+    {
+        if (!transmission.IsGoing())
+            break;
+        transmission.Write(frame);
+        transmission.Pause(timing.pauseMs);
+    }
+    Finish(channel, transmission);
+}
+
+void TransmitLines(EncoderChannel& channel, const std::vector<PiraLine>& lines)
+{
+    const ProtocolTiming timing = GetProtocolTiming(EncoderProtocol::Pira);
+    Transmission transmission(channel.portName, timing.baudRate);
+    for (const PiraLine& line : lines)
+    {
+        // Only a line that was written whole counts as told; a failed one is repeated next time.
+        if (!transmission.Write(line.bytes))
+            break;
+        RecordSent(line, channel.piraCache);
+        transmission.Pause(timing.pauseMs);
+    }
+    Finish(channel, transmission);
+}
+}
+
+EncoderLink::EncoderLink() : m_channels(1)
+{
+}
+
 void EncoderLink::Configure(const LinkSettings& settings)
 {
-    m_portName = settings.portName;
+    SetPortName(settings.portName);
     m_protocol = settings.protocol;
     m_delay = settings.delay;
     m_split = settings.split;
     m_charset = settings.charset;
+}
+
+void EncoderLink::SetPortName(const wxString& portName)
+{
+    const std::vector<wxString> names = ListEncoderPorts(portName);
+    if (names.size() == 1 && m_channels.size() == 1)
+    {
+        m_channels.front().portName = names.front();
+        return;
+    }
+    std::vector<EncoderChannel> channels;
+    for (const wxString& name : names)
+    {
+        const auto kept = std::find_if(m_channels.begin(), m_channels.end(),
+                                       [&](const EncoderChannel& c) { return c.portName == name; });
+        channels.push_back(kept != m_channels.end() ? std::move(*kept) : EncoderChannel());
+        channels.back().portName = name;
+    }
+    m_channels = std::move(channels);
 }
 
 bool EncoderLink::CanOpenPort() const
@@ -20,70 +91,120 @@ bool EncoderLink::CanOpenPort() const
 
 PortProblem EncoderLink::CheckPort() const
 {
-    return CheckEncoderPort(m_portName);
+    const std::vector<EncoderPortCheck> checks = CheckPorts();
+    for (const EncoderPortCheck& check : checks)
+        if (check.problem.IsProblem())
+            return check.problem;
+    return checks.front().problem;
+}
+
+std::vector<EncoderPortCheck> EncoderLink::CheckPorts() const
+{
+    std::vector<EncoderPortCheck> checks;
+    for (const EncoderChannel& channel : m_channels)
+        checks.push_back({channel.portName, CheckEncoderPort(channel.portName)});
+    return checks;
 }
 
 SendOutcome EncoderLink::Send(const wxString& ps, const wxString& rt,
-                              const std::optional<RtPlusTags>& rtTags)
+                              const std::optional<RtPlusTags>& rtTags,
+                              const std::vector<wxString>& onlyTo)
 {
     if (!m_protocol)
     {
-        m_lastSendProblem = PortProblem();
-        return SendOutcome::NothingToSend;
+        for (EncoderChannel& channel : m_channels)
+        {
+            channel.lastOutcome = SendOutcome::NothingToSend;
+            channel.lastProblem = PortProblem();
+        }
+        return Report({});
     }
     switch (*m_protocol)
     {
     case EncoderProtocol::Pira:
-        return SendPira(ps, rt, rtTags);
+        return SendPira(ps, rt, rtTags, onlyTo);
     case EncoderProtocol::PcsElectronics:
         break;
     }
-    return SendPcsElectronics(ps, rt);
+    return SendPcsElectronics(ps, rt, onlyTo);
 }
 
-SendOutcome EncoderLink::SendPcsElectronics(const wxString& ps, const wxString& rt)
+SendOutcome EncoderLink::SendPcsElectronics(const wxString& ps, const wxString& rt,
+                                            const std::vector<wxString>& onlyTo)
 {
-    const ProtocolTiming timing = GetProtocolTiming(EncoderProtocol::PcsElectronics);
-    Transmission transmission(m_portName, timing.baudRate);
-    m_lastSendProblem = transmission.GetPortProblem();
-    if (!transmission.IsGoing())
-        return ForgetCacheAfterFailure(transmission.End());
-
-    // The pause comes after each whole frame.
+    // The same frames for every encoder: they depend on nothing an encoder was told before.
+    std::vector<std::string> frames;
     for (const PcsFrame& frame : BuildPcsElectronicsFrames(ps, rt, m_split, m_delay, m_charset))
-    {
-        transmission.Write(frame.Encode());
-        transmission.Pause(timing.pauseMs);
-        if (!transmission.IsGoing())
-            break;
-    }
-    return ForgetCacheAfterFailure(transmission.End());
+        frames.push_back(frame.Encode());
+
+    const std::vector<EncoderChannel*> channels = SelectChannels(onlyTo);
+    RunConcurrently(channels.size(),
+                    [&](std::size_t index) { TransmitFrames(*channels[index], frames); });
+    return Report(channels);
 }
 
 SendOutcome EncoderLink::SendPira(const wxString& ps, const wxString& rt,
-                                  const std::optional<RtPlusTags>& rtTags)
+                                  const std::optional<RtPlusTags>& rtTags,
+                                  const std::vector<wxString>& onlyTo)
 {
-    const ProtocolTiming timing = GetProtocolTiming(EncoderProtocol::Pira);
-    Transmission transmission(m_portName, timing.baudRate);
-    m_lastSendProblem = transmission.GetPortProblem();
-    if (!transmission.IsGoing())
-        return ForgetCacheAfterFailure(transmission.End());
-
-    for (const PiraLine& line : BuildPiraCommandLines(ps, rt, m_split, m_delay, m_piraCache,
-                                                       m_charset, m_rtPlus, rtTags))
-    {
-        // Only a line that was written whole counts as told; a failed one is repeated next time.
-        if (!transmission.Write(line.bytes))
-            break;
-        RecordSent(line, m_piraCache);
-        transmission.Pause(timing.pauseMs);
-    }
-    return ForgetCacheAfterFailure(transmission.End());
+    // Each encoder's lines from its own cache, made here: the texts are read on this thread
+    // only, and each encoder's thread touches nothing but its own channel.
+    const std::vector<EncoderChannel*> channels = SelectChannels(onlyTo);
+    std::vector<std::vector<PiraLine>> lines;
+    for (const EncoderChannel* channel : channels)
+        lines.push_back(BuildPiraCommandLines(ps, rt, m_split, m_delay, channel->piraCache,
+                                              m_charset, m_rtPlus, rtTags));
+    RunConcurrently(channels.size(),
+                    [&](std::size_t index) { TransmitLines(*channels[index], lines[index]); });
+    return Report(channels);
 }
 
-SendOutcome EncoderLink::ForgetCacheAfterFailure(SendOutcome outcome)
+std::vector<EncoderChannel*> EncoderLink::SelectChannels(const std::vector<wxString>& onlyTo)
 {
-    if (IsSendFailure(outcome))
-        m_piraCache = PiraCache();
-    return outcome;
+    std::vector<EncoderChannel*> selected;
+    for (EncoderChannel& channel : m_channels)
+        if (std::find(onlyTo.begin(), onlyTo.end(), channel.portName) != onlyTo.end())
+            selected.push_back(&channel);
+    if (selected.empty())
+        for (EncoderChannel& channel : m_channels)
+            selected.push_back(&channel);
+    return selected;
+}
+
+SendOutcome EncoderLink::Report(const std::vector<EncoderChannel*>& sentTo)
+{
+    m_lastReport = SendReport();
+    std::optional<SendOutcome> firstFailure;
+    const EncoderChannel* firstSentTo = nullptr;
+    const EncoderChannel* firstFailed = nullptr;
+    for (const EncoderChannel& channel : m_channels)
+    {
+        EncoderSendResult result{channel.portName, SendOutcome::NothingToSend, PortProblem()};
+        if (std::find(sentTo.begin(), sentTo.end(), &channel) != sentTo.end())
+        {
+            result.outcome = channel.lastOutcome;
+            result.problem = channel.lastProblem;
+            if (!firstSentTo)
+                firstSentTo = &channel;
+        }
+        if (IsSendFailure(result.outcome) && !firstFailed)
+            firstFailed = &channel;
+        m_lastReport.encoders.push_back(std::move(result));
+    }
+
+    const auto interrupted = [](const EncoderSendResult& result) {
+        return result.outcome == SendOutcome::Interrupted;
+    };
+    if (std::any_of(m_lastReport.encoders.begin(), m_lastReport.encoders.end(), interrupted))
+        m_lastReport.outcome = SendOutcome::Interrupted;
+    else if (firstFailed)
+        m_lastReport.outcome = firstFailed->lastOutcome;
+    else
+        m_lastReport.outcome = firstSentTo ? SendOutcome::Sent : SendOutcome::NothingToSend;
+
+    // The port of the first encoder that failed; else the first one sent to, which names its
+    // device with no problem.
+    const EncoderChannel* named = firstFailed ? firstFailed : firstSentTo;
+    m_lastSendProblem = named ? named->lastProblem : PortProblem();
+    return m_lastReport.outcome;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <wx/string.h>
 
@@ -9,27 +10,42 @@
 #include "encoder/RdsCharset.h"
 #include "encoder/RdsDelay.h"
 #include "encoder/SendOutcome.h"
+#include "encoder/SendReport.h"
 #include "platform/PortProblem.h"
 
 // What a send needs to know besides the texts: which port, which protocol, the PS delay and
 // mode, and the character set. Typed: no list positions, no label texts.
 struct LinkSettings
 {
-    wxString portName;
+    wxString portName;  // one port, or a ';'-separated list of them (EncoderPortList.h)
     std::optional<EncoderProtocol> protocol = EncoderProtocol::PcsElectronics;  // none: no send
     std::optional<RdsDelay> delay = RdsDelay::FromSeconds(1);
     bool split = true;  // the PS word by word; false: it scrolls
     TextCharset charset = TextCharset::Latin1;
 };
 
-// Everything between the operator's texts and the encoder: the port, the protocol, the PS
-// delay and mode, and PIRA's memory of what the encoder was last told. Each Send is one whole
-// transmission that returns how it went and shows nothing; the window decides what to say.
+// One encoder of the port list, and what the link remembers of it between sends.
+struct EncoderChannel
+{
+    wxString portName;
+    PiraCache piraCache;
+    PortProblem lastProblem;  // why its port would not do at the last send; None when it did
+    SendOutcome lastOutcome = SendOutcome::NothingToSend;
+};
+
+// Everything between the operator's texts and the encoders: the ports, the protocol, the PS
+// delay and mode, and for each encoder PIRA's memory of what it was last told. Each Send is one
+// whole transmission to every listed encoder at once, and returns how it went and shows nothing;
+// the window decides what to say.
 class EncoderLink
 {
 public:
+    EncoderLink();
+
     void Configure(const LinkSettings& settings);
-    void SetPortName(const wxString& portName) { m_portName = portName; }
+    // The encoders the name lists. An encoder that stays on the list keeps its PIRA cache; so
+    // does the one encoder of a single port whose name changes, as it always has.
+    void SetPortName(const wxString& portName);
     void SetProtocol(std::optional<EncoderProtocol> protocol) { m_protocol = protocol; }
     void SetDelay(std::optional<RdsDelay> delay) { m_delay = delay; }
     void SetSplit(bool split) { m_split = split; }
@@ -40,41 +56,55 @@ public:
 
     TextCharset GetCharset() const { return m_charset; }
 
-    // True when the port can be opened exclusively right now and is a terminal line: a plain
-    // file or a folder would open, "connect", and then fail every send.
+    // True when every listed port would do right now (CheckEncoderPort): a device opens
+    // exclusively and is a terminal line, an encoder on the network takes a connection.
     bool CanOpenPort() const;
-    // The same check, saying why not: kind None when the port would do.
+    // The same check, saying why not: the first listed port's problem that would not do; when
+    // all would, the first port's (kind None, naming its device).
     PortProblem CheckPort() const;
+    // The check of each listed port, in list order.
+    std::vector<EncoderPortCheck> CheckPorts() const;
 
     // Sends the PS and the RT in the chosen protocol; NothingToSend when none is chosen. The
     // one place where the protocol is chosen. rtTags: the RT+ items of an RT that is a fed
-    // title; nothing for any other RT.
+    // title; nothing for any other RT. onlyTo: the listed ports to send to, empty for all (a
+    // retry for the encoders that missed a send); when none of them is listed any more, all.
     SendOutcome Send(const wxString& ps, const wxString& rt,
-                     const std::optional<RtPlusTags>& rtTags = std::nullopt);
+                     const std::optional<RtPlusTags>& rtTags = std::nullopt,
+                     const std::vector<wxString>& onlyTo = {});
 
-    // One transmission in a given protocol, whatever protocol is chosen. After a failed one
-    // the PIRA cache is forgotten: the encoder may have restarted meanwhile and lost its PS
-    // mode and label period, so the next send that goes out tells it again.
-    SendOutcome SendPcsElectronics(const wxString& ps, const wxString& rt);
+    // One transmission in a given protocol, whatever protocol is chosen. Each encoder has a
+    // transmission of its own, all at the same time: the send lasts as long as the slowest.
+    // After a failed one that encoder's PIRA cache is forgotten: the encoder may have restarted
+    // meanwhile and lost its PS mode and label period, so its next send tells it again.
+    SendOutcome SendPcsElectronics(const wxString& ps, const wxString& rt,
+                                   const std::vector<wxString>& onlyTo = {});
     SendOutcome SendPira(const wxString& ps, const wxString& rt,
-                         const std::optional<RtPlusTags>& rtTags = std::nullopt);
+                         const std::optional<RtPlusTags>& rtTags = std::nullopt,
+                         const std::vector<wxString>& onlyTo = {});
 
-    // Why the last send's port would not open or take its settings; kind None when it did, or
-    // when that send opened nothing (NothingToSend).
+    // Why the last send's port would not open or take its settings (the first listed encoder's
+    // that would not); kind None when they all did (naming the first one's device), or when that
+    // send opened nothing (NothingToSend).
     const PortProblem& GetLastSendProblem() const { return m_lastSendProblem; }
+    // How the last send went at each listed encoder.
+    const SendReport& GetLastSendReport() const { return m_lastReport; }
 
-    // Kept for the whole run, across connections and protocol changes.
-    const PiraCache& GetPiraCache() const { return m_piraCache; }
+    // Kept for the whole run, across connections and protocol changes: the first encoder's,
+    // and each encoder's with its port.
+    const PiraCache& GetPiraCache() const { return m_channels.front().piraCache; }
+    const std::vector<EncoderChannel>& GetChannels() const { return m_channels; }
 
 private:
-    SendOutcome ForgetCacheAfterFailure(SendOutcome outcome);
+    std::vector<EncoderChannel*> SelectChannels(const std::vector<wxString>& onlyTo);
+    SendOutcome Report(const std::vector<EncoderChannel*>& sentTo);
 
-    wxString m_portName;
+    std::vector<EncoderChannel> m_channels;  // never empty
     std::optional<EncoderProtocol> m_protocol = EncoderProtocol::PcsElectronics;
     std::optional<RdsDelay> m_delay = RdsDelay::FromSeconds(1);
     bool m_split = true;
     TextCharset m_charset = TextCharset::Latin1;
     bool m_rtPlus = false;
-    PiraCache m_piraCache;
     PortProblem m_lastSendProblem;
+    SendReport m_lastReport;
 };

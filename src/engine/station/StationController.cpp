@@ -38,6 +38,7 @@ StationController::ConnectResult StationController::Connect()
 
     m_monitor.Reset();
     m_pending.reset();
+    m_owingEncoders.clear();
     m_retryPause = std::chrono::milliseconds(0);
     m_state = ConnectionState::Connected;
     return ConnectResult::Connected;
@@ -58,16 +59,27 @@ void StationController::ConnectUnattended()
     m_unattended = true;
     m_monitor.Reset();
     m_pending.reset();
+    m_owingEncoders.clear();
     m_retryPause = std::chrono::milliseconds(0);
     m_retryAt = Clock::time_point();
     m_textsPending = true;
     m_state = ConnectionState::Connected;
 }
 
+void StationController::RequestTextsSend()
+{
+    // New texts are owed to every encoder, with the title waiting if there is one.
+    m_textsPending = true;
+    m_owingEncoders.clear();
+}
+
 bool StationController::CanOpenPort()
 {
     m_link.Configure(m_linkSettings);
-    m_portProblem = m_link.CheckPort();
+    m_portChecks = m_link.CheckPorts();
+    const auto failed = std::find_if(m_portChecks.begin(), m_portChecks.end(),
+                                     [](const EncoderPortCheck& c) { return c.problem.IsProblem(); });
+    m_portProblem = (failed != m_portChecks.end() ? *failed : m_portChecks.front()).problem;
     return !m_portProblem.IsProblem();
 }
 
@@ -76,7 +88,7 @@ SendOutcome StationController::Send(const wxString& ps, const wxString& rt)
     m_link.Configure(m_linkSettings);
     // Only the send of a fed title carries its RT+ items; any other RT stops them.
     const std::optional<RtPlusTags> tags = std::exchange(m_songRtTags, std::nullopt);
-    return m_link.Send(ps, rt, tags);
+    return m_link.Send(ps, rt, tags, std::exchange(m_songTargets, {}));
 }
 
 SendOutcome StationController::SendInProtocol(EncoderProtocol protocol, const wxString& ps,
@@ -86,7 +98,7 @@ SendOutcome StationController::SendInProtocol(EncoderProtocol protocol, const wx
     settings.protocol = protocol;
     m_link.Configure(settings);
     const std::optional<RtPlusTags> tags = std::exchange(m_songRtTags, std::nullopt);
-    return m_link.Send(ps, rt, tags);
+    return m_link.Send(ps, rt, tags, std::exchange(m_songTargets, {}));
 }
 
 std::optional<SongSend> StationController::StartSongTick(const SongTickInput& input,
@@ -105,6 +117,7 @@ std::optional<SongSend> StationController::StartSongTick(const SongTickInput& in
             // A new title replaces one still waiting, and goes at once.
             feed = PrepareFeedText(*line, input.staticText, m_feedFormat, m_feedSkip);
             m_pending.reset();
+            m_owingEncoders.clear();
             m_retryPause = std::chrono::milliseconds(0);
         }
         else if (m_pending && now >= m_retryAt)
@@ -130,7 +143,9 @@ std::optional<SongSend> StationController::StartSongTick(const SongTickInput& in
     send.attended = !m_unattended;
     if (send.hasTitle && !input.toPs)
         send.rtTags = feed->rtTags;
+    send.onlyTo = m_owingEncoders;
     m_songRtTags = send.rtTags;
+    m_songTargets = send.onlyTo;
     m_textsPending = false;  // this send carries them
     m_state = ConnectionState::ConnectedBusy;
     return send;
@@ -140,6 +155,7 @@ SongStatus StationController::FinishSongTick(const SongSend& send, SendOutcome o
                                              Clock::time_point now, const wxDateTime& wallTime)
 {
     m_songRtTags.reset();
+    m_songTargets.clear();
     if (m_state == ConnectionState::ConnectedBusy)
         m_state = ConnectionState::Connected;
     else if (m_state == ConnectionState::DisconnectedBusy)
@@ -150,13 +166,22 @@ SongStatus StationController::FinishSongTick(const SongSend& send, SendOutcome o
         if (send.hasTitle)
             m_onAir = FeedText{send.title, send.rtTags};
         m_pending.reset();
+        m_owingEncoders.clear();
         m_retryPause = std::chrono::milliseconds(0);
         m_lastLogged.clear();
         return {DescribeSongSend(outcome, wallTime), wxString()};
     }
     const PortProblem& problem = m_link.GetLastSendProblem();
+    // With several encoders the words count and name those that failed; the report is this
+    // send's when it ended as the front end says.
+    const SendReport& report = m_link.GetLastSendReport();
+    const bool several = report.HasSeveralEncoders() && report.outcome == outcome;
+    const wxString detail = several ? DescribeEncoderFailuresInFull(report)
+                                    : DescribeFailureInFull(outcome, problem);
     if (send.attended)
-        return {DescribeSongSend(outcome, wallTime), DescribeFailureInFull(outcome, problem)};
+        return {several ? DescribeEncodersFailed(report, wallTime)
+                        : DescribeSongSend(outcome, wallTime),
+                detail};
 
     // Nobody is there to answer a box: the status text and the log say what failed, and the
     // title is tried again later, until it goes out or a newer one replaces it.
@@ -165,13 +190,20 @@ SongStatus StationController::FinishSongTick(const SongSend& send, SendOutcome o
     else
         m_textsPending = true;
     ScheduleRetry(now);
-    const wxString line = send.hasTitle ? DescribeRetryForLog(outcome, send.title, problem)
-                                        : DescribeTextsRetryForLog(outcome, problem);
+    m_owingEncoders.clear();
+    if (several)
+        for (const EncoderSendResult& encoder : report.Failed())
+            m_owingEncoders.push_back(encoder.portName);
+    const wxString line =
+        several          ? DescribeEncodersRetryForLog(report, send.hasTitle ? &send.title : nullptr)
+        : send.hasTitle ? DescribeRetryForLog(outcome, send.title, problem)
+                        : DescribeTextsRetryForLog(outcome, problem);
     if (line != m_lastLogged && m_log)
         m_log(line);
     m_lastLogged = line;
-    return {DescribeUnattendedFailure(outcome, wallTime, problem),
-            DescribeFailureInFull(outcome, problem)};
+    return {several ? DescribeEncodersFailed(report, wallTime)
+                    : DescribeUnattendedFailure(outcome, wallTime, problem),
+            detail};
 }
 
 void StationController::ScheduleRetry(Clock::time_point now)

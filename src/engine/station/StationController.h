@@ -3,6 +3,7 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include <wx/datetime.h>
 #include <wx/string.h>
@@ -42,6 +43,8 @@ struct SongSend
     wxString rt;
     bool attended = true;  // a failure is shown in a box; else it is logged and retried
     std::optional<RtPlusTags> rtTags;  // the RT+ items, when the title goes to the RT
+    // The listed encoders it goes to, empty for all: a retry goes only to those that missed it.
+    std::vector<wxString> onlyTo;
 };
 
 // What the status bar shows after a song send: a short text, and the whole reason of a failure
@@ -108,17 +111,20 @@ public:
 
     // The texts changed: the next tick sends them with the title on air, if any. Only a front
     // end that calls this sends texts unasked.
-    void RequestTextsSend() { m_textsPending = true; }
+    void RequestTextsSend();
 
     // True while a failure was logged and nothing has gone out since.
     bool HasFailureInForce() const { return !m_lastLogged.empty(); }
 
-    // True when the port can be opened exclusively right now and is a terminal line; else
-    // GetPortProblem says why.
+    // True when every listed port can be opened exclusively right now and is a terminal line;
+    // else GetPortProblem says why (the first that would not), GetPortChecks for each port.
     bool CanOpenPort();
     const PortProblem& GetPortProblem() const { return m_portProblem; }
+    const std::vector<EncoderPortCheck>& GetPortChecks() const { return m_portChecks; }
     // Why the last send's port would not do; no problem when it opened.
     const PortProblem& GetSendProblem() const { return m_link.GetLastSendProblem(); }
+    // How the last send went at each listed encoder.
+    const SendReport& GetSendReport() const { return m_link.GetLastSendReport(); }
 
     // One whole transmission in the chosen protocol (the only place that chooses it).
     SendOutcome Send(const wxString& ps, const wxString& rt);
@@ -131,7 +137,8 @@ public:
     std::optional<SongSend> StartSongTick(const SongTickInput& input, Clock::time_point now);
 
     // Ends the tick that StartSongTick began, with how its send went: the status to show. An
-    // unattended failure is logged (once while it repeats) and the title kept for a retry.
+    // unattended failure is logged (once while it repeats) and the title kept for a retry,
+    // which goes only to the listed encoders that missed it.
     SongStatus FinishSongTick(const SongSend& send, SendOutcome outcome, Clock::time_point now,
                             const wxDateTime& wallTime);
 
@@ -146,6 +153,7 @@ private:
     EncoderLink m_link;
     LinkSettings m_linkSettings;
     PortProblem m_portProblem;
+    std::vector<EncoderPortCheck> m_portChecks;
     NowPlayingMonitor m_monitor;
     ConnectionState m_state = ConnectionState::Disconnected;
     bool m_unattended = false;
@@ -154,6 +162,8 @@ private:
     FeedSkipFilter m_feedSkip;
     // The RT+ items of the song send under way, for the transmission that carries it.
     std::optional<RtPlusTags> m_songRtTags;
+    // The encoders the song send under way goes to (SongSend::onlyTo).
+    std::vector<wxString> m_songTargets;
 
     // Unattended: the text that has not gone out yet, and when it is tried again.
     std::optional<FeedText> m_pending;
@@ -162,4 +172,7 @@ private:
     Clock::time_point m_retryAt;
     std::chrono::milliseconds m_retryPause{0};
     wxString m_lastLogged;  // a failure repeated at each retry goes to the log once
+    // Unattended, after a send that several encoders did not all take: those that still owe
+    // the text waiting; empty: all.
+    std::vector<wxString> m_owingEncoders;
 };

@@ -230,3 +230,108 @@ wxString DescribeDisconnected()
 {
     return wxGetTranslation("Disconnected");
 }
+
+namespace
+{
+std::size_t CountProblems(const std::vector<EncoderPortCheck>& checks)
+{
+    std::size_t count = 0;
+    for (const EncoderPortCheck& check : checks)
+        count += check.problem.IsProblem();
+    return count;
+}
+
+PortProblem FirstProblem(const SendReport& report)
+{
+    for (const EncoderSendResult& encoder : report.encoders)
+        if (encoder.problem.IsProblem())
+            return encoder.problem;
+    return PortProblem();
+}
+
+// One encoder that failed: its port's reason names the device; any other reason is given
+// after its port name.
+wxString EncoderFailure(const EncoderSendResult& encoder, bool translate)
+{
+    if (encoder.problem.IsProblem())
+        return PortProblemText(encoder.problem, translate);
+    const char* reason = DescribeSendFailureReason(encoder.outcome);
+    return wxString::Format("%s: %s", encoder.portName,
+                            translate ? wxGetTranslation(reason) : wxString(reason));
+}
+
+wxString EncoderFailures(const SendReport& report, bool translate, const wxString& separator)
+{
+    wxString text;
+    for (const EncoderSendResult& encoder : report.Failed())
+        text += (text.empty() ? wxString() : separator) + EncoderFailure(encoder, translate);
+    return text;
+}
+
+int Count(std::size_t count)
+{
+    return static_cast<int>(count);
+}
+
+wxString PortsNotOpenedHeading(const std::vector<EncoderPortCheck>& checks)
+{
+    return wxString::Format(wxGetTranslation("The ports of %d of %d encoders couldn't be "
+                                             "opened:"),
+                            Count(CountProblems(checks)), Count(checks.size()));
+}
+}
+
+wxString DescribeSendFailureForBox(const SendReport& report)
+{
+    if (!report.HasSeveralEncoders())
+        return DescribeSendFailureForBox(report.outcome, FirstProblem(report));
+    if (!IsSendFailure(report.outcome) || report.outcome == SendOutcome::Interrupted)
+        return wxString();
+    return wxString::Format(wxGetTranslation("Could not send to %d of %d encoders:"),
+                            Count(report.Failed().size()), Count(report.encoders.size())) +
+           "\n" + EncoderFailures(report, true, "\n");
+}
+
+wxString DescribeEncodersFailed(const SendReport& report, const wxDateTime& when)
+{
+    return wxString::Format(wxGetTranslation("Send failed at %s: %d of %d encoders"),
+                            when.FormatTime(), Count(report.Failed().size()),
+                            Count(report.encoders.size()));
+}
+
+wxString DescribeEncoderFailuresInFull(const SendReport& report)
+{
+    return EncoderFailures(report, true, "\n");
+}
+
+wxString DescribeEncodersRetryForLog(const SendReport& report, const wxString* title)
+{
+    const wxString what = title ? wxString::Format("\"%s\"", *title) : wxString("the texts");
+    return wxString::Format("Send failed to %d of %d encoders; %s will be sent again to them: %s",
+                            Count(report.Failed().size()), Count(report.encoders.size()), what,
+                            EncoderFailures(report, false, "; "));
+}
+
+wxString DescribePortsNotOpened(const std::vector<EncoderPortCheck>& checks)
+{
+    if (checks.size() <= 1)
+        return DescribePortNotOpened(checks.empty() ? PortProblem() : checks.front().problem);
+    wxString text = PortsNotOpenedHeading(checks);
+    for (const EncoderPortCheck& check : checks)
+        if (check.problem.IsProblem())
+            text += "\n" + DescribePortProblem(check.problem);
+    return text;
+}
+
+wxString DescribeConnectionTest(const std::vector<EncoderPortCheck>& checks)
+{
+    const bool anyProblem = CountProblems(checks) > 0;
+    if (checks.size() <= 1)
+        return anyProblem ? DescribePortNotOpened(checks.front().problem) : DescribePortWorks();
+    wxString text = anyProblem ? PortsNotOpenedHeading(checks) : DescribePortWorks();
+    for (const EncoderPortCheck& check : checks)
+        text += "\n" + (check.problem.IsProblem()
+                            ? DescribePortProblem(check.problem)
+                            : wxString::Format(wxGetTranslation("%s: works"), check.portName));
+    return text;
+}

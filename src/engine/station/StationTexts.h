@@ -3,7 +3,10 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+#include <vector>
+
 #include "encoder/SendOutcome.h"
+#include "encoder/SendReport.h"
 #include "platform/PortProblem.h"
 
 // Every sentence the station says about its link, in one place: the boxes, the status texts and
@@ -50,3 +53,22 @@ wxString DescribePortNotOpened(const PortProblem& problem = {});
 wxString DescribePortWorks();
 wxString DescribeConnected();
 wxString DescribeDisconnected();
+
+// Several encoders (a port list). With one encoder each of these says what its single-encoder
+// counterpart above says; with several it names every encoder that failed, and why.
+
+// The box after a send; empty when nothing failed (or the program was told to stop).
+wxString DescribeSendFailureForBox(const SendReport& report);
+// The status text after a song send that failed at some of the encoders, attended or not:
+// "Send failed at" its time and how many encoders missed it.
+wxString DescribeEncodersFailed(const SendReport& report, const wxDateTime& when);
+// Each encoder that failed and why, one a line, for the status bar's tooltip.
+wxString DescribeEncoderFailuresInFull(const SendReport& report);
+// The log line of a failed send that will be retried at the encoders that missed it; no title:
+// the texts alone (untranslated).
+wxString DescribeEncodersRetryForLog(const SendReport& report, const wxString* title);
+
+// Connect refused: the ports that would not do, each with its reason.
+wxString DescribePortsNotOpened(const std::vector<EncoderPortCheck>& checks);
+// Test connection: every listed port, whether it would do or why not.
+wxString DescribeConnectionTest(const std::vector<EncoderPortCheck>& checks);

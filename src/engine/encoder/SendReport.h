@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include <wx/string.h>
+
+#include "encoder/SendOutcome.h"
+#include "platform/PortProblem.h"
+
+// How one send went at one listed encoder.
+struct EncoderSendResult
+{
+    wxString portName;  // as the list names it
+    // NothingToSend: the send did not go to this encoder (a retry for the others only).
+    SendOutcome outcome = SendOutcome::NothingToSend;
+    PortProblem problem;  // why its port would not open or take its settings
+};
+
+// How one send went at every listed encoder, in the order of the list. The overall outcome is
+// Sent only when every encoder the send went to took it; otherwise Interrupted when the program
+// was told to stop, else the outcome of the first encoder that failed.
+struct SendReport
+{
+    SendOutcome outcome = SendOutcome::NothingToSend;
+    std::vector<EncoderSendResult> encoders;
+
+    bool HasSeveralEncoders() const { return encoders.size() > 1; }
+
+    std::vector<EncoderSendResult> Failed() const
+    {
+        std::vector<EncoderSendResult> failed;
+        for (const EncoderSendResult& encoder : encoders)
+            if (IsSendFailure(encoder.outcome))
+                failed.push_back(encoder);
+        return failed;
+    }
+};
+
+// Whether one listed encoder's port would do right now: kind None when it would.
+struct EncoderPortCheck
+{
+    wxString portName;
+    PortProblem problem;
+};
