@@ -10,6 +10,9 @@
 #   encoders   worst of 5 sends to 1, 2 and 4 encoders at once against one send's pauses
 #   now-playing  file written to first byte on the port, 40 changes (watch; anchor: poll alone)
 #   tick       allocations of a poll tick that finds no change
+#   service    telviod beside the window, each connected to a pseudo-terminal of its own:
+#              resident memory, the service's title to first byte on its port (anchor: the
+#              window's, from now-playing above), and processor use over an idle minute
 #
 # Usage: bench/run-all.sh [runs]   (default 11 start-up rounds; BUILD_DIR overrides build/)
 set -euo pipefail
@@ -26,7 +29,7 @@ echo "building..." >&2
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON > /dev/null
 cmake --build "$build" -j2 --target telvio help_books translations minimal_frame \
   same_controls_frame paint_count startup_probe send_pacing_bench monitor_tick_bench \
-  song_latency_bench several_encoders_bench language_id > /dev/null
+  song_latency_bench several_encoders_bench language_id telviod service_compare > /dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -134,6 +137,22 @@ row "title to port ms, worst of 40 (anchor: poll)" "$watch_worst" "$poll_worst" 
 # ---- a tick without a change ----
 "$build/bench/monitor_tick_bench" --benchmark_filter=NoChangeTick > "$work/tick"
 row "no-change tick allocations" "$(awk '/no-change tick allocations/ {print $NF}' "$work/tick")" "-" "" 0
+
+# ---- the service beside the window ----
+echo "service: 40 titles through telviod, then an idle minute beside the window..." >&2
+"$build/bench/service_compare" "$build" 40 60 > "$work/service"
+read -r _ service_kb window_kb < <(grep '^memory' "$work/service")
+read -r _ service_median service_worst < <(grep '^latency' "$work/service")
+read -r _ service_ticks window_ticks < <(grep '^idle-ticks' "$work/service")
+read -r _ service_ns window_ns < <(grep '^idle-ns' "$work/service")
+read -r _ service_wakes window_wakes < <(grep '^wakeups-per-second' "$work/service")
+row "service memory KiB, connected (anchor: window)" "$service_kb" "$window_kb" 0.25
+row "service title to port ms, median (anchor: window)" "$service_median" "$watch_median" "" 20
+row "service title to port ms, worst of 40 (anchor: window)" "$service_worst" "$watch_worst" \
+  "" 50
+row "service idle CPU % of a core, ticks (anchor: window)" "$service_ticks" "$window_ticks" "" 0.1
+row "service idle CPU % of a core, ns (anchor: window)" "$service_ns" "$window_ns" "" 0.1
+row "service idle wake-ups/s (anchor: window)" "$service_wakes" "$window_wakes" "" ""
 
 {
   echo "measure|telvio|anchor|ratio|target|met"

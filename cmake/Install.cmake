@@ -6,6 +6,10 @@
 # are the same on every architecture, so they live in the data folder (share/telvio), and the
 # program folder holds relative symbolic links to them. The simulator, desktop entry, icons,
 # AppStream metadata and manual pages go to their usual places under the prefix.
+#
+# Two components, one Debian package each (cmake/Packaging.cmake): `telvio`, the window with
+# its data and the simulator, and `telviod`, the service with its units and manual page, which
+# needs no GUI library. No file belongs to both: the service reads no language pack or help.
 
 include(GNUInstallDirs)
 
@@ -24,18 +28,21 @@ set(TELVIO_THEME_ICON_SIZES 16 32 48 64 128 256)
 set(_telvio_install_staging "${CMAKE_BINARY_DIR}/install")
 file(MAKE_DIRECTORY "${_telvio_install_staging}")
 
-install(TARGETS telvio RUNTIME DESTINATION "${TELVIO_INSTALL_PROGRAM_DIR}")
-install(TARGETS telvio-encoder-sim RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(TARGETS telvio RUNTIME DESTINATION "${TELVIO_INSTALL_PROGRAM_DIR}" COMPONENT telvio)
+install(TARGETS telvio-encoder-sim RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}"
+        COMPONENT telvio)
 # The service without a window, and its system and user units.
-install(TARGETS telviod RUNTIME DESTINATION "${CMAKE_INSTALL_SBINDIR}")
-install(FILES resources/systemd/telviod.service DESTINATION lib/systemd/system)
+install(TARGETS telviod RUNTIME DESTINATION "${CMAKE_INSTALL_SBINDIR}" COMPONENT telviod)
+install(FILES resources/systemd/telviod.service DESTINATION lib/systemd/system
+        COMPONENT telviod)
 install(FILES resources/systemd/telviod-user.service DESTINATION lib/systemd/user
-        RENAME telviod.service)
+        RENAME telviod.service COMPONENT telviod)
 
 file(RELATIVE_PATH _telvio_link_target "/${CMAKE_INSTALL_BINDIR}"
      "/${TELVIO_INSTALL_PROGRAM_DIR}/telvio")
 file(CREATE_LINK "${_telvio_link_target}" "${_telvio_install_staging}/telvio" SYMBOLIC)
-install(FILES "${_telvio_install_staging}/telvio" DESTINATION "${CMAKE_INSTALL_BINDIR}")
+install(FILES "${_telvio_install_staging}/telvio" DESTINATION "${CMAKE_INSTALL_BINDIR}"
+        COMPONENT telvio)
 
 # The help books and language packs, at the same places under the data folder as under the
 # build folder (cmake/HelpBook.cmake and cmake/Translations.cmake list them), and a link in the
@@ -44,7 +51,7 @@ set(_telvio_data_entries "")
 foreach(_file IN LISTS _telvio_books _telvio_pack_files)
   file(RELATIVE_PATH _relative "${CMAKE_BINARY_DIR}" "${_file}")
   get_filename_component(_subdir "${_relative}" DIRECTORY)
-  install(FILES "${_file}" DESTINATION "${TELVIO_INSTALL_DATA_DIR}/${_subdir}")
+  install(FILES "${_file}" DESTINATION "${TELVIO_INSTALL_DATA_DIR}/${_subdir}" COMPONENT telvio)
   string(REGEX REPLACE "/.*" "" _entry "${_relative}")
   list(APPEND _telvio_data_entries "${_entry}")
 endforeach()
@@ -55,20 +62,21 @@ foreach(_entry IN LISTS _telvio_data_entries)
        "/${TELVIO_INSTALL_DATA_DIR}/${_entry}")
   file(CREATE_LINK "${_link_target}" "${_telvio_install_staging}/program/${_entry}" SYMBOLIC)
   install(FILES "${_telvio_install_staging}/program/${_entry}"
-          DESTINATION "${TELVIO_INSTALL_PROGRAM_DIR}")
+          DESTINATION "${TELVIO_INSTALL_PROGRAM_DIR}" COMPONENT telvio)
 endforeach()
 
 install(FILES resources/${TELVIO_APPSTREAM_ID}.desktop
-        DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/applications" COMPONENT telvio)
 foreach(_size IN LISTS TELVIO_THEME_ICON_SIZES)
   install(FILES "resources/icon/aaaaaaaaaa-${_size}.png"
           DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_size}x${_size}/apps"
-          RENAME telvio.png)
+          RENAME telvio.png COMPONENT telvio)
 endforeach()
 
 set(TELVIO_METAINFO "${_telvio_install_staging}/${TELVIO_APPSTREAM_ID}.metainfo.xml")
 configure_file(resources/metainfo/${TELVIO_APPSTREAM_ID}.metainfo.xml.in "${TELVIO_METAINFO}"
                @ONLY)
-install(FILES "${TELVIO_METAINFO}" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
+install(FILES "${TELVIO_METAINFO}" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo"
+        COMPONENT telvio)
 
 include(cmake/ManualPages.cmake)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing and writes the Debian package build/telvio_<version>_<arch>.deb
-# (on a PC: build/telvio_1.1-1_amd64.deb); install it with
-#   apt install ./build/telvio_1.1-1_amd64.deb
-# The package is built in a folder of its own, build/deb, with no tests and with Debian's
+# Installs what is missing and writes the Debian packages build/telvio_<version>_<arch>.deb
+# (the window; on a PC: build/telvio_1.1-2_amd64.deb) and build/telviod_<version>_<arch>.deb
+# (the service, for a server without a desktop); install either or both with
+#   apt install ./build/telvio_1.1-2_amd64.deb ./build/telviod_1.1-2_amd64.deb
+# The packages are built in a folder of their own, build/deb, with no tests and with Debian's
 # compiler and linker flags (hardening included), so build/ keeps the developers' settings.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

@@ -1,6 +1,8 @@
 // telviod as its own process, with no display: its sends on a pseudo-terminal against what the
 // engine sends for the same settings, a held port, the stop and reload signals, a refused
-// configuration, and the service manager's notify protocol on a socket of the test's own.
+// configuration, and the service manager's notify protocol and watchdog on a socket of the
+// test's own.
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fstream>
@@ -52,16 +54,29 @@ std::string ReadBytes(int master, std::size_t count, std::chrono::milliseconds t
     return received;
 }
 
-// What the engine itself sends for these settings and texts.
-std::string EngineBytes(LinkSettings settings, const wxString& ps, const wxString& rt)
+// The window's link through a sequence of sends: what each one puts on the line, with what the
+// link remembers (the PIRA cache) carried from one send to the next as the window carries it.
+class WindowLink
 {
-    PtyPair pty;
-    settings.portName = pty.SlavePath();
-    EncoderLink link;
-    link.Configure(settings);
-    StreamDrain drain(pty);
-    EXPECT_EQ(link.Send(ps, rt), SendOutcome::Sent);
-    return drain.Finish();
+public:
+    std::string Send(LinkSettings settings, const wxString& ps, const wxString& rt)
+    {
+        PtyPair pty;
+        settings.portName = pty.SlavePath();
+        m_link.Configure(settings);
+        StreamDrain drain(pty);
+        EXPECT_EQ(m_link.Send(ps, rt), SendOutcome::Sent);
+        return drain.Finish();
+    }
+
+private:
+    EncoderLink m_link;
+};
+
+// What the engine itself sends for these settings and texts.
+std::string EngineBytes(const LinkSettings& settings, const wxString& ps, const wxString& rt)
+{
+    return WindowLink().Send(settings, ps, rt);
 }
 
 class ServiceTest : public testing::Test
@@ -77,10 +92,12 @@ protected:
         m_song = m_folder / "CurrentSong.txt";
     }
 
-    void WriteConfig(const std::string& keys)
+    void WriteConfig(const std::string& keys) { WriteConfig(m_pty.SlavePath(), keys); }
+
+    void WriteConfig(const std::string& port, const std::string& keys)
     {
         std::ofstream(m_config, std::ios::trunc)
-            << "comPort=" << m_pty.SlavePath() << "\nnowplaying=" << m_song << "\n" << keys;
+            << "comPort=" << port << "\nnowplaying=" << m_song << "\n" << keys;
     }
 
     void WriteSong(const std::string& title)
@@ -92,12 +109,15 @@ protected:
         ASSERT_EQ(utimensat(AT_FDCWD, m_song.c_str(), when, 0), 0);
     }
 
-    bool StartService(const std::vector<std::string>& environment = {})
+    // With withOwnPid, WATCHDOG_PID names the service's own process, as systemd sets it: a
+    // shell puts its own process id there and then becomes the service.
+    bool StartService(const std::vector<std::string>& environment = {}, bool withOwnPid = false)
     {
         std::vector<std::string> changes{"HOME=" + m_folder.Path(),
                                          "XDG_CONFIG_HOME=" + (m_folder / "config")};
         // Unless the test sets them, the service is not under a service manager.
-        for (const char* name : {"JOURNAL_STREAM=", "NOTIFY_SOCKET="})
+        for (const char* name :
+             {"JOURNAL_STREAM=", "NOTIFY_SOCKET=", "WATCHDOG_USEC=", "WATCHDOG_PID="})
         {
             bool set = false;
             for (const std::string& entry : environment)
@@ -106,9 +126,18 @@ protected:
                 changes.push_back(name);
         }
         changes.insert(changes.end(), environment.begin(), environment.end());
-        return m_service.Start({TestBuildDir() + "/telviod", "--config=" + m_config,
-                                "--foreground"},
-                               EnvironmentWith(changes), true);
+        std::vector<std::string> env = EnvironmentWith(changes);
+        // Not set means absent, not empty: an empty WATCHDOG_PID names no process, which turns
+        // a watchdog given by WATCHDOG_USEC alone off.
+        env.erase(std::remove_if(env.begin(), env.end(),
+                                 [](const std::string& entry) { return entry.back() == '='; }),
+                  env.end());
+        std::vector<std::string> command{TestBuildDir() + "/telviod", "--config=" + m_config,
+                                         "--foreground"};
+        if (withOwnPid)
+            command.insert(command.begin(),
+                           {"/bin/sh", "-c", "WATCHDOG_PID=$$ exec \"$0\" \"$@\""});
+        return m_service.Start(command, env, true);
     }
 
     // Reads log lines until one holds the text; every line read is kept in m_logged.
@@ -144,11 +173,22 @@ protected:
     long m_songVersion = 0;
 };
 
-LinkSettings PcsSettings()
+LinkSettings SettingsFor(EncoderProtocol protocol)
 {
     LinkSettings settings;
-    settings.protocol = EncoderProtocol::PcsElectronics;
+    settings.protocol = protocol;
     return settings;
+}
+
+LinkSettings PcsSettings()
+{
+    return SettingsFor(EncoderProtocol::PcsElectronics);
+}
+
+// The stored number of a protocol (the window's choice index).
+const char* StoredProtocol(EncoderProtocol protocol)
+{
+    return protocol == EncoderProtocol::Pira ? "1" : "0";
 }
 
 TEST_F(ServiceTest, FirstSendAndTitleChangeAreTheEnginesBytes)
@@ -261,6 +301,67 @@ TEST_F(ServiceTest, ReloadSendsChangedTextsAndKeepsTheOldOnesOnABadFile)
     EXPECT_EQ(m_service.ExitStatus(0ms), -1) << "still running";
 }
 
+// A reload that changes where or how the encoder is reached: the next title goes to the new
+// port, in the new protocol, byte for byte what the window's link sends after the same change.
+struct LinkChange
+{
+    const char* name;
+    EncoderProtocol before;
+    EncoderProtocol after;
+    bool newPort;
+};
+
+void PrintTo(const LinkChange& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ReloadLinkTest : public ServiceTest, public testing::WithParamInterface<LinkChange>
+{
+};
+
+TEST_P(ReloadLinkTest, NextTitleGoesOutAsTheWindowWouldSendIt)
+{
+    const LinkChange& c = GetParam();
+    PtyPair other;
+    ASSERT_TRUE(other.IsOpen());
+    other.CloseSlave();
+    PtyPair& next = c.newPort ? other : m_pty;
+    const std::string texts = "ps=RADIO\nrt=Typed\nsendCurrent=1\nsendToPs=0\n";
+
+    WriteConfig(texts + "protocol=" + StoredProtocol(c.before) + "\n");
+    WriteSong("First song");
+    ASSERT_TRUE(StartService());
+    WindowLink window;
+    const std::string first = window.Send(SettingsFor(c.before), "RADIO", "First song");
+    EXPECT_EQ(ReadBytes(m_pty.MasterFd(), first.size(), 10s), first);
+    ASSERT_TRUE(WaitForLog("RT \"First song\"", 5s));
+
+    WriteConfig(next.SlavePath(), texts + "protocol=" + StoredProtocol(c.after) + "\n");
+    ::kill(m_service.Pid(), SIGHUP);
+    ASSERT_TRUE(WaitForLog("Configuration reloaded", 5s));
+    WriteSong("Second song");
+    const std::string second = window.Send(SettingsFor(c.after), "RADIO", "Second song");
+    EXPECT_EQ(ReadBytes(next.MasterFd(), second.size(), 10s), second);
+    ASSERT_TRUE(WaitForLog("RT \"Second song\"", 5s));
+    if (c.newPort)
+    {
+        EXPECT_EQ(ReadBytes(m_pty.MasterFd(), 1, 500ms), "") << "the old port was written to";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ReloadLinkTest,
+    testing::Values(
+        // PIRA remembers what the encoder was told: the window's link keeps that memory
+        // across a change of port, and so must the service.
+        LinkChange{"PiraToAnotherPort", EncoderProtocol::Pira, EncoderProtocol::Pira, true},
+        LinkChange{"PcsToAnotherPort", EncoderProtocol::PcsElectronics,
+                   EncoderProtocol::PcsElectronics, true},
+        LinkChange{"PcsToPira", EncoderProtocol::PcsElectronics, EncoderProtocol::Pira, false},
+        LinkChange{"PiraToPcs", EncoderProtocol::Pira, EncoderProtocol::PcsElectronics, false}),
+    [](const testing::TestParamInfo<LinkChange>& info) { return info.param.name; });
+
 struct BadConfiguration
 {
     const char* name;
@@ -338,6 +439,7 @@ public:
             if (got <= 0)
                 continue;
             received.emplace_back(buffer, static_cast<std::size_t>(got));
+            receivedAt.push_back(Clock::now());
             if (received.back().find(text) != std::string::npos)
                 return true;
         }
@@ -345,6 +447,7 @@ public:
     }
 
     std::vector<std::string> received;
+    std::vector<Clock::time_point> receivedAt;
 
 private:
     std::string m_path;
@@ -365,4 +468,69 @@ TEST_F(ServiceTest, TellsTheServiceManagerReadyStatusAndStopping)
     EXPECT_TRUE(manager.WaitFor("STOPPING=1", 5s));
     EXPECT_EQ(m_service.ExitStatus(5s), 0);
 }
+
+// The watchdog as systemd sets it from the unit's WatchdogSec: WATCHDOG_USEC, and WATCHDOG_PID
+// when it names the process. The service keeps it fed while idle, and stays silent when the
+// watchdog is off or belongs to another process (a child that inherited the environment).
+struct WatchdogSetting
+{
+    const char* name;
+    const char* usec;  // null: no WATCHDOG_USEC
+    const char* pid;   // null: none; "own": the service's process
+    bool fed;
+};
+
+void PrintTo(const WatchdogSetting& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class WatchdogTest : public ServiceTest, public testing::WithParamInterface<WatchdogSetting>
+{
+};
+
+constexpr auto kWatchdogPeriod = 800ms;
+
+TEST_P(WatchdogTest, FedAtLeastEveryHalfPeriodOnlyWhenItIsOn)
+{
+    const WatchdogSetting& c = GetParam();
+    WriteConfig("ps=RADIO\nrt=Typed\nsendCurrent=0\n");
+    NotifySocket manager(m_folder / "notify");
+    ASSERT_TRUE(manager.IsBound());
+    std::vector<std::string> environment{"NOTIFY_SOCKET=" + (m_folder / "notify")};
+    if (c.usec)
+        environment.push_back(std::string("WATCHDOG_USEC=") + c.usec);
+    const bool ownPid = c.pid && std::string(c.pid) == "own";
+    if (c.pid && !ownPid)
+        environment.push_back(std::string("WATCHDOG_PID=") + c.pid);
+    ASSERT_TRUE(StartService(environment, ownPid));
+
+    // Idle: the first send (it holds the loop for seconds) is over.
+    ASSERT_TRUE(manager.WaitFor("STATUS=Sent PS", 10s));
+    const std::size_t idleFrom = manager.received.size();
+    manager.WaitFor("no such datagram", 6 * kWatchdogPeriod);
+    std::vector<Clock::time_point> feeds;
+    for (std::size_t i = idleFrom; i < manager.received.size(); ++i)
+        if (manager.received[i].find("WATCHDOG=1") != std::string::npos)
+            feeds.push_back(manager.receivedAt[i]);
+
+    if (!c.fed)
+    {
+        EXPECT_TRUE(feeds.empty()) << feeds.size() << " WATCHDOG=1 while the watchdog is off";
+        return;
+    }
+    // Fed every half period: about 12 times in 6 periods. A gap of a whole period is what
+    // makes systemd end the service.
+    EXPECT_GE(feeds.size(), 8u);
+    for (std::size_t i = 1; i < feeds.size(); ++i)
+        EXPECT_LT(feeds[i] - feeds[i - 1], kWatchdogPeriod) << "gap before feed " << i;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WatchdogTest,
+    testing::Values(WatchdogSetting{"PeriodOnly", "800000", nullptr, true},
+                    WatchdogSetting{"PeriodAndOwnPid", "800000", "own", true},
+                    WatchdogSetting{"AnotherProcessPid", "800000", "1", false},
+                    WatchdogSetting{"NoPeriod", nullptr, nullptr, false}),
+    [](const testing::TestParamInfo<WatchdogSetting>& info) { return info.param.name; });
 }
