@@ -116,8 +116,8 @@ public:
     // True while a failure was logged and nothing has gone out since.
     bool HasFailureInForce() const { return !m_lastLogged.empty(); }
 
-    // True when every listed port can be opened exclusively right now and is a terminal line;
-    // else GetPortProblem says why (the first that would not), GetPortChecks for each port.
+    // True when every listed port would do right now (CheckEncoderPort); else GetPortProblem
+    // says why (the first that would not), GetPortChecks for each port.
     bool CanOpenPort();
     const PortProblem& GetPortProblem() const { return m_portProblem; }
     const std::vector<EncoderPortCheck>& GetPortChecks() const { return m_portChecks; }
