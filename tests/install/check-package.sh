@@ -2,10 +2,10 @@
 # Builds the Debian package from the build folder with CPack into OUT_DIR and checks it: its
 # file name, the layout the program needs (the program folder with links to its data under
 # /usr/share/telvio, the bin/telvio link, every theme icon, manual pages, copyright and
-# changelog), no copy of the toolkit's catalogs, data files 0644 and binaries stripped,
-# dependencies computed from the binaries plus the toolkit's catalogs, the changelog's and the
-# metadata's versions, and lintian with no error and no warning (the package's own overrides
-# hold the justified ones).
+# changelog, the help pages and their links), no copy of the toolkit's catalogs, data files
+# 0644 and binaries stripped, dependencies computed from the binaries plus the toolkit's
+# catalogs, the changelog's and the metadata's versions, and lintian with no error and no
+# warning (the package's own overrides hold the justified ones).
 # Usage: check-package.sh BUILD_DIR OUT_DIR UPSTREAM_VERSION DEBIAN_REVISION APPSTREAM_ID
 set -uo pipefail
 build=$1 out=$2 version=$3 revision=$4 appstream_id=$5
@@ -45,6 +45,11 @@ for entry in Telvio.htb Lang; do
   [ "$(readlink "$root/usr/lib/telvio/$entry")" = "../../share/telvio/$entry" ] ||
     fail "usr/lib/telvio/$entry is not a link to ../../share/telvio/$entry"
 done
+# The help pages are documentation; each book reaches its own through a relative link.
+[ "$(readlink "$root/usr/lib/telvio/html")" = ../../share/doc/telvio/html ] ||
+  fail "usr/lib/telvio/html is not a link to ../../share/doc/telvio/html"
+[ "$(readlink "$root/usr/share/telvio/Lang/es/html")" = ../../../doc/telvio/html/es ] ||
+  fail "usr/share/telvio/Lang/es/html is not a link to ../../../doc/telvio/html/es"
 stray=$(find "$root/usr/lib/telvio" -mindepth 1 ! -type l ! -path "$root/usr/lib/telvio/telvio")
 [ -z "$stray" ] || fail "the program folder holds more than the program and links: $stray"
 expected=(
@@ -56,6 +61,8 @@ expected=(
   usr/sbin/telviod usr/share/man/man8/telviod.8.gz
   usr/lib/systemd/system/telviod.service usr/lib/systemd/user/telviod.service
   usr/share/doc/telvio/copyright usr/share/doc/telvio/changelog.Debian.gz
+  usr/share/doc/telvio/html/index.html usr/share/doc/telvio/html/contents.html
+  usr/share/doc/telvio/html/es/index.html usr/share/doc/telvio/html/es/contents.html
 )
 for size in 16 32 48 64 128 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/telvio.png")
