@@ -17,6 +17,8 @@ set(TELVIO_INSTALL_PROGRAM_DIR "lib/telvio" CACHE STRING
     "Folder under the prefix that holds the executable and links to its data")
 set(TELVIO_INSTALL_DATA_DIR "${CMAKE_INSTALL_DATADIR}/telvio" CACHE STRING
     "Folder under the prefix that holds the help books and language packs")
+set(TELVIO_INSTALL_HELP_PAGES_DIR "${CMAKE_INSTALL_DATADIR}/doc/telvio/html" CACHE STRING
+    "Folder under the prefix that holds the help pages as plain HTML (English; others below)")
 set(TELVIO_HOMEPAGE "https://github.com/telvio/telvio")
 set(TELVIO_SCREENSHOT_URL
     "https://raw.githubusercontent.com/telvio/telvio/main/docs/screenshot.png")
@@ -63,6 +65,29 @@ foreach(_entry IN LISTS _telvio_data_entries)
   file(CREATE_LINK "${_link_target}" "${_telvio_install_staging}/program/${_entry}" SYMBOLIC)
   install(FILES "${_telvio_install_staging}/program/${_entry}"
           DESTINATION "${TELVIO_INSTALL_PROGRAM_DIR}" COMPONENT telvio)
+endforeach()
+
+# The help pages are documentation: English in the pages folder, each other language in a
+# folder of its name below it. They are reached as they are in the build folder, beside each
+# book, through links; a system that leaves /usr/share/doc out has dangling links there, and the
+# program then shows the book.
+foreach(_pages IN LISTS _telvio_help_pages)
+  file(RELATIVE_PATH _relative "${CMAKE_BINARY_DIR}" "${_pages}")
+  if(_relative STREQUAL "html")
+    set(_destination "${TELVIO_INSTALL_HELP_PAGES_DIR}")
+    set(_link_dir "${TELVIO_INSTALL_PROGRAM_DIR}")
+  else()
+    string(REGEX REPLACE "^Lang/([^/]+)/html$" "\\1" _lang "${_relative}")
+    set(_destination "${TELVIO_INSTALL_HELP_PAGES_DIR}/${_lang}")
+    set(_link_dir "${TELVIO_INSTALL_DATA_DIR}/Lang/${_lang}")
+  endif()
+  install(DIRECTORY "${_pages}/" DESTINATION "${_destination}")
+  file(RELATIVE_PATH _link_target "/${_link_dir}" "/${_destination}")
+  set(_link "${_telvio_install_staging}/pages/${_relative}")
+  get_filename_component(_link_parent "${_link}" DIRECTORY)
+  file(MAKE_DIRECTORY "${_link_parent}")
+  file(CREATE_LINK "${_link_target}" "${_link}" SYMBOLIC)
+  install(FILES "${_link}" DESTINATION "${_link_dir}")
 endforeach()
 
 install(FILES resources/${TELVIO_APPSTREAM_ID}.desktop

@@ -150,6 +150,8 @@ bool App::OnInit()
     const wxLanguageInfo* inForce = wxLocale::GetLanguageInfo(m_language);
     m_help = new HelpBookController;
     m_help->SetBook(FindHelpBook(dir, inForce ? inForce->CanonicalName : wxString()));
+    // Asked now, in the background, so that F1 knows at once which viewer a user can read.
+    m_screenReader.Start();
 
     MainFrame* frame = new MainFrame(nullptr, wxID_ANY, "Telvio", wxDefaultPosition,
                                      wxSize(400, 369), wxDEFAULT_FRAME_STYLE);
@@ -185,9 +187,14 @@ bool App::IsOnlyInstance()
     return false;
 }
 
-int App::OnExit()
+void App::SetHelpController(HelpBookController* help)
 {
     delete m_help;
-    m_help = nullptr;
+    m_help = help;
+}
+
+int App::OnExit()
+{
+    SetHelpController(nullptr);
     return wxApp::OnExit();
 }

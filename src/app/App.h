@@ -9,6 +9,7 @@
 
 #include "config/CommandLine.h"
 #include "config/RunConfiguration.h"
+#include "platform/ScreenReaderWatch.h"
 
 class HelpBookController;
 
@@ -33,6 +34,10 @@ public:
     int GetLanguage() const { return m_language; }
     void SetLanguage(int language) { m_language = language; }
     HelpBookController* GetHelpController() { return m_help; }
+    // Takes the controller over, deleting the one held before.
+    void SetHelpController(HelpBookController* help);
+    // Whether the session says a screen reader is on; never waits (see ScreenReaderWatch).
+    bool IsScreenReaderOn() const { return m_screenReader.IsScreenReaderOn(); }
 
     // What this run's command line set.
     const CommandLineOptions& GetCommandLine() const { return m_commandLine; }
@@ -59,6 +64,7 @@ private:
     wxLocale m_locale;
     int m_language;
     HelpBookController* m_help;
+    ScreenReaderWatch m_screenReader;
     CommandLineOptions m_commandLine;
     RunConfiguration m_run;
     static std::optional<int> s_commandLineExit;

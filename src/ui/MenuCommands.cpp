@@ -1,13 +1,29 @@
 #include "app/App.h"
+#include "languages/HelpPages.h"
+#include "languages/HelpViewerChoice.h"
 #include "platform/HelpBook.h"
+#include "platform/WebBrowser.h"
 #include "ui/HelpBookDamaged.h"
 #include "ui/MainFrame.h"
 
 void MainFrame::OnHelpContents(wxCommandEvent&)
 {
-    if (HelpBookController* help = wxGetApp().GetHelpController())
-        if (!help->DisplayContents() && help->IsBookDamaged())
-            ShowHelpBookDamaged(help->GetBookPath());
+    App& app = wxGetApp();
+    HelpBookController* help = app.GetHelpController();
+    if (!help)
+        return;
+    // The built-in viewer shows a screen reader nothing, so its reader gets the same page in
+    // the web browser. A system that leaves out /usr/share/doc has no pages, and a desktop may
+    // have no browser: the book is shown then all the same.
+    if (ChooseHelpViewer(app.GetRunConfiguration().settings.helpViewer, app.IsScreenReaderOn()) ==
+        HelpViewer::Browser)
+    {
+        const wxString page = FindHelpStartPage(help->GetBookPath());
+        if (!page.empty() && OpenInWebBrowser(LocalFileUrl(page)))
+            return;
+    }
+    if (!help->DisplayContents() && help->IsBookDamaged())
+        ShowHelpBookDamaged(help->GetBookPath());
 }
 
 void MainFrame::OnAbout(wxCommandEvent&)

@@ -2,16 +2,23 @@
 // out of the settings file, and shows nothing at all when there is no usable book.
 #include <cstdlib>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <wx/config.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
 #include <wx/treectrl.h>
+#include <wx/utils.h>
+
+#include <gio/gio.h>
 
 #include "app/App.h"
 #include "platform/HelpBook.h"
 #include "support/GuiTestSupport.h"
+#include "support/WholeFile.h"
 
 namespace
 {
@@ -199,4 +206,130 @@ TEST_F(HelpTest, HelpContentsWithoutAControllerDoesNothing)
 
     EXPECT_EQ(FindHelpFrame(), nullptr);
     EXPECT_EQ(wxTopLevelWindows.size(), 1u);
+}
+
+namespace
+{
+// F1 with the window's own menu, in a run whose settings file holds the "helpviewer" key, with
+// BROWSER naming a script that writes down the URL it is given.
+class HelpInBrowserTest : public HelpTest
+{
+protected:
+    void SetUp() override
+    {
+        HelpTest::SetUp();
+        m_record = m_home + "/browser-opened";
+        m_recorder = m_home + "/record-browser";
+        wxFFile(m_recorder, "w").Write("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '" + m_record + "'\n");
+        ASSERT_EQ(chmod(m_recorder.utf8_str(), 0755), 0);
+        wxGetEnv("PATH", &m_path);
+    }
+
+    void TearDown() override
+    {
+        HelpTest::TearDown();
+        wxGetApp().SetHelpController(nullptr);
+        wxUnsetEnv("BROWSER");
+        wxSetEnv("PATH", m_path);
+    }
+
+    MainFrame* StartWithBook(const wxString& book, const char* viewer = "browser")
+    {
+        wxConfigBase::Get()->Write("helpviewer", viewer);
+        auto* help = new HelpBookController;
+        help->SetBook(book);
+        wxGetApp().SetHelpController(help);
+        return CreateMainFrame();
+    }
+
+    // What the browser was given, once it has run.
+    std::string OpenedUrl()
+    {
+        WaitFor([this] { return wxFileName::FileExists(m_record); }, 5000);
+        return wxFileName::FileExists(m_record) ? ReadWholeFile(m_record.utf8_string()) : "";
+    }
+
+    void ExpectBuiltinViewerAt(const wxString& book)
+    {
+        wxHtmlHelpFrame* viewer = FindHelpFrame();
+        ASSERT_NE(viewer, nullptr) << "no help at all";
+        const wxString page = viewer->GetHelpWindow()->GetHtmlWindow()->GetOpenedPage();
+        EXPECT_TRUE(page.EndsWith(book + "#zip:contents.html")) << page;
+    }
+
+    wxString m_record;
+    wxString m_recorder;
+    wxString m_path;
+};
+}
+
+TEST_F(HelpInBrowserTest, F1OpensTheBooksContentsPageInTheBrowser)
+{
+    const struct
+    {
+        const char* book;
+        const char* page;
+    } cases[] = {
+        {"/Telvio.htb", "/html/contents.html"},
+        {"/Lang/es/Telvio.htb", "/Lang/es/html/contents.html"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.book);
+        wxRemoveFile(m_record);
+        // A command that cannot start is passed over for the next.
+        wxSetEnv("BROWSER", "/nonexistent/browser:" + m_recorder);
+        MainFrame* frame = StartWithBook(TestBuildDir() + c.book);
+
+        ChooseMenu(frame, wxID_HELP);
+        EXPECT_EQ(OpenedUrl(), "file://" + TestBuildDir() + c.page + "\n");
+        ProcessEventsAndIdle();
+        EXPECT_EQ(FindHelpFrame(), nullptr) << "the built-in viewer opened as well";
+        frame->Destroy();
+        WaitFor([] { return wxTopLevelWindows.empty(); });
+    }
+}
+
+TEST_F(HelpInBrowserTest, BuiltinOrNoKeyKeepsTheBuiltinViewer)
+{
+    // No screen reader is on in the tests: the session watch is never started here.
+    wxSetEnv("BROWSER", m_recorder);
+    MainFrame* frame = StartWithBook(TestBuildDir() + "/Telvio.htb", "builtin");
+    ChooseMenu(frame, wxID_HELP);
+    ExpectBuiltinViewerAt(TestBuildDir() + "/Telvio.htb");
+    EXPECT_FALSE(wxFileName::FileExists(m_record));
+}
+
+// dpkg may be told to leave /usr/share/doc out: the links to the pages then lead nowhere, and
+// F1 must still show the help.
+TEST_F(HelpInBrowserTest, WithoutThePagesF1ShowsTheBook)
+{
+    const wxString folder = m_home + "/program";
+    wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL);
+    ASSERT_TRUE(wxCopyFile(TestBuildDir() + "/Telvio.htb", folder + "/Telvio.htb"));
+    ASSERT_EQ(symlink("../../share/doc/telvio/html", (folder + "/html").utf8_str()), 0);
+    wxSetEnv("BROWSER", m_recorder);
+    MainFrame* frame = StartWithBook(folder + "/Telvio.htb");
+
+    ChooseMenu(frame, wxID_HELP);
+    ExpectBuiltinViewerAt(folder + "/Telvio.htb");
+    EXPECT_FALSE(wxFileName::FileExists(m_record));
+}
+
+TEST_F(HelpInBrowserTest, WithoutABrowserF1ShowsTheBook)
+{
+    // The desktop's own handler for web pages comes before xdg-open; only a desktop with none
+    // has no browser at all.
+    if (GAppInfo* handler = g_app_info_get_default_for_type("text/html", FALSE))
+    {
+        g_object_unref(handler);
+        GTEST_SKIP() << "this desktop has a web browser for HTML pages";
+    }
+    wxSetEnv("BROWSER", "/nonexistent/browser");
+    wxFileName::Mkdir(m_home + "/bin", 0755);
+    wxSetEnv("PATH", m_home + "/bin"); // no xdg-open
+    MainFrame* frame = StartWithBook(TestBuildDir() + "/Telvio.htb");
+
+    ChooseMenu(frame, wxID_HELP);
+    ExpectBuiltinViewerAt(TestBuildDir() + "/Telvio.htb");
 }

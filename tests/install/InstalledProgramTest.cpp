@@ -8,8 +8,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -38,6 +40,7 @@ struct StartCase
     const char* menu;
     const char* book; // under the program folder
     const char* viewerTitle;
+    const char* pages; // the book's pages as plain HTML, under /usr/share/doc/telvio/html
 };
 
 void PrintTo(const StartCase& c, std::ostream* os)
@@ -115,13 +118,63 @@ TEST_P(InstalledProgramStart, FindsItsHelpBookAndLanguagePackBesideTheExecutable
         << "no help viewer titled \"" << c.viewerTitle << "\" appeared";
 }
 
+// With "helpviewer=browser", F1 gives the browser the book's start page, reached from beside
+// the book through the installed links into /usr/share/doc.
+TEST_P(InstalledProgramStart, F1GivesTheBrowserTheInstalledPage)
+{
+    const StartCase& c = GetParam();
+    const fs::path link = InstallRoot() / "usr/bin/telvio";
+    const fs::path programDir = fs::canonical(InstallRoot() / "usr/lib/telvio");
+    const fs::path record = m_home / "browser-opened";
+    const fs::path recorder = m_home / "record-browser";
+    std::ofstream(recorder) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << record.string() << "'\n";
+    fs::permissions(recorder, fs::perms::owner_all);
+    {
+        std::ofstream settings(m_home / ".config/Telvio.conf");
+        settings << "helpviewer=browser\n";
+        if (c.storedLanguage >= 0)
+            settings << "lang=" << c.storedLanguage << "\n";
+    }
+    ASSERT_TRUE(m_program.Start({link.string()},
+                                EnvironmentWith({"HOME=" + m_home.string(),
+                                                 "XDG_CONFIG_HOME=" + (m_home / ".config").string(),
+                                                 "XDG_CONFIG_DIRS=" + (m_home / "xdg").string(),
+                                                 "BROWSER=" + recorder.string()})));
+
+    const std::vector<std::string> window{"search", "--all", "--onlyvisible", "--pid",
+                                          std::to_string(m_program.Pid()), "--name", "^Telvio$"};
+    ASSERT_TRUE(XdotoolSucceeds(window, 15s)) << "no window titled \"Telvio\" appeared";
+    std::vector<std::string> pressF1 = window;
+    pressF1.insert(pressF1.end(), {"windowfocus", "--sync", "key", "F1"});
+    ASSERT_TRUE(XdotoolSucceeds(pressF1, 5s));
+
+    // The script writes the URL with its line end in one go.
+    std::string url;
+    const auto deadline = std::chrono::steady_clock::now() + 15s;
+    while (url.empty() || url.back() != '\n')
+    {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no browser was started";
+        std::this_thread::sleep_for(50ms);
+        std::ifstream in(record);
+        url.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    url.pop_back();
+    const fs::path bookDir = (programDir / c.book).parent_path();
+    EXPECT_EQ(url, "file://" + (bookDir / "html/contents.html").string());
+    const fs::path installed =
+        InstallRoot() / "usr/share/doc/telvio/html" / c.pages / "contents.html";
+    ASSERT_TRUE(fs::is_regular_file(installed)) << installed;
+    EXPECT_EQ(fs::canonical(bookDir / "html/contents.html"), fs::canonical(installed));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     StoredLanguages, InstalledProgramStart,
     testing::Values(
         StartCase{"English", -1, "en", "not loaded", "Spanish, English (checked)", "Telvio.htb",
-                  "Help: Telvio Help"},
+                  "Help: Telvio Help", ""},
         StartCase{"Spanish", long{wxLANGUAGE_SPANISH}, "es", "loaded",
-                  "Spanish (checked), English", "Lang/es/Telvio.htb", "Ayuda: Ayuda de Telvio"}),
+                  "Spanish (checked), English", "Lang/es/Telvio.htb", "Ayuda: Ayuda de Telvio",
+                  "es"}),
     [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 // The installed simulator runs (stripped, from bin/) and announces its port.

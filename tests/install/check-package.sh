@@ -2,8 +2,8 @@
 # Builds the Debian packages from the build folder with CPack into OUT_DIR and checks them.
 #   telvio: its file name, the layout the program needs (the program folder with links to its
 #   data under /usr/share/telvio, the bin/telvio link, every theme icon, manual pages, copyright
-#   and changelog), no copy of the toolkit's catalogs, dependencies computed from the binaries
-#   plus the toolkit's catalogs, the metadata's version.
+#   and changelog, the help pages and their links), no copy of the toolkit's catalogs,
+#   dependencies computed from the binaries plus the toolkit's catalogs, the metadata's version.
 #   telviod: the service, its manual page, its system and user units (which systemd-analyze
 #   verifies as installed), copyright and changelog, and dependencies that name no GUI library.
 #   Both: data files 0644 and binaries stripped, the changelog's version, no file in both, both
@@ -65,6 +65,11 @@ for entry in Telvio.htb Lang; do
   [ "$(readlink "$r/usr/lib/telvio/$entry")" = "../../share/telvio/$entry" ] ||
     fail "usr/lib/telvio/$entry is not a link to ../../share/telvio/$entry"
 done
+# The help pages are documentation; each book reaches its own through a relative link.
+[ "$(readlink "$r/usr/lib/telvio/html")" = ../../share/doc/telvio/html ] ||
+  fail "usr/lib/telvio/html is not a link to ../../share/doc/telvio/html"
+[ "$(readlink "$r/usr/share/telvio/Lang/es/html")" = ../../../doc/telvio/html/es ] ||
+  fail "usr/share/telvio/Lang/es/html is not a link to ../../../doc/telvio/html/es"
 stray=$(find "$r/usr/lib/telvio" -mindepth 1 ! -type l ! -path "$r/usr/lib/telvio/telvio")
 [ -z "$stray" ] || fail "the program folder holds more than the program and links: $stray"
 telvio_files=(
@@ -74,6 +79,8 @@ telvio_files=(
   "usr/share/applications/$appstream_id.desktop" "usr/share/metainfo/$appstream_id.metainfo.xml"
   usr/share/man/man1/telvio.1.gz usr/share/man/man1/telvio-encoder-sim.1.gz
   usr/share/doc/telvio/copyright usr/share/doc/telvio/changelog.Debian.gz
+  usr/share/doc/telvio/html/index.html usr/share/doc/telvio/html/contents.html
+  usr/share/doc/telvio/html/es/index.html usr/share/doc/telvio/html/es/contents.html
 )
 for size in 16 32 48 64 128 256; do
   telvio_files+=("usr/share/icons/hicolor/${size}x${size}/apps/telvio.png")

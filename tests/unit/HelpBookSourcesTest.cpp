@@ -8,9 +8,12 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "languages/HelpPages.h"
+#include "support/BuildDir.h"
 #include "support/WholeFile.h"
 
 namespace fs = std::filesystem;
@@ -105,7 +108,8 @@ TEST(HelpBookSourcesTest, EveryBookOpensAtItsContentsPageAndListsItsPages)
         SCOPED_TRACE(language);
         Book book = ReadBook(s_helpDir / language);
         auto& options = book.project.options;
-        EXPECT_EQ(options["Default topic"], "contents.html");
+        // The page a browser is sent to is the one the built-in viewer opens.
+        EXPECT_EQ(options["Default topic"], kHelpStartPage);
         EXPECT_EQ(options["Contents file"], "Telvio.hhc");
         EXPECT_EQ(options["Index file"], "Telvio.hhk");
         EXPECT_FALSE(options["Title"].empty());
@@ -146,5 +150,40 @@ TEST(HelpBookSourcesTest, TranslatedBooksHoldTheSamePagesAndAnchorsAsEnglish)
         SCOPED_TRACE(language);
         const Book book = ReadBook(s_helpDir / language);
         EXPECT_EQ(book.anchors, english.anchors);
+    }
+}
+
+// Beside each built book lie its files unpacked, for a web browser, and an index.html whose
+// links are the book's contents in their order under the book's title.
+TEST(HelpBookSourcesTest, BuiltPagesAreTheBooksFilesWithAnIndexOfItsContents)
+{
+    static const std::regex local(R"re(<param name="Local" value="([^"]+)")re");
+    static const std::regex href(R"re(<a href="([^"]+)")re");
+    auto inOrder = [](const std::string& text, const std::regex& pattern) {
+        std::vector<std::string> found;
+        for (std::sregex_iterator it(text.begin(), text.end(), pattern), end; it != end; ++it)
+            found.push_back((*it)[1]);
+        return found;
+    };
+    for (const std::string& language : Languages())
+    {
+        SCOPED_TRACE(language);
+        const fs::path source = s_helpDir / language;
+        const fs::path pages =
+            fs::path(TestBuildDir()) /
+            (language == "en" ? fs::path("html") : "Lang" / fs::path(language) / "html");
+        ASSERT_TRUE(fs::is_directory(pages)) << pages << ": build the help_books target first";
+        for (const auto& entry : fs::directory_iterator(source))
+            EXPECT_EQ(ReadWholeFile(pages / entry.path().filename()), ReadWholeFile(entry.path()))
+                << entry.path().filename();
+
+        const std::string index = ReadWholeFile(pages / "index.html");
+        const std::string title = ReadProject(source / "Telvio.hhp").options["Title"];
+        EXPECT_NE(index.find("<title>" + title + "</title>"), std::string::npos) << index;
+        EXPECT_NE(index.find("<h1>" + title + "</h1>"), std::string::npos) << index;
+        const std::vector<std::string> contents =
+            inOrder(ReadWholeFile(source / "Telvio.hhc"), local);
+        EXPECT_FALSE(contents.empty());
+        EXPECT_EQ(inOrder(index, href), contents);
     }
 }

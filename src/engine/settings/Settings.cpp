@@ -117,7 +117,7 @@ void ReadFeedFormat(wxConfigBase& config, FeedFormat& feed)
     ReadKey(config, "rtplus", feed.rtPlus);
 }
 
-// An unknown character set name or title order keeps the default.
+// An unknown character set name, title order or help viewer keeps the default.
 void ReadStartOptions(wxConfigBase& config, Settings& settings)
 {
     wxString charset;
@@ -125,6 +125,9 @@ void ReadStartOptions(wxConfigBase& config, Settings& settings)
         settings.charset = CharsetFromName(charset).value_or(settings.charset);
     ReadKey(config, "nowplaying", settings.nowPlaying);
     ReadKey(config, "unattended", settings.unattended);
+    wxString helpViewer;
+    if (config.Read("helpviewer", &helpViewer))
+        settings.helpViewer = HelpViewerSettingFromName(helpViewer).value_or(settings.helpViewer);
     ReadFeedFormat(config, settings.feedFormat);
 }
 }

@@ -9,6 +9,7 @@
 #include "encoder/RdsCharset.h"
 #include "encoder/RdsDelay.h"
 #include "feed/FeedFormat.h"
+#include "languages/HelpViewerChoice.h"
 
 // Every key the program stores at the root of Telvio.conf, with its value on a first start.
 // The stored numbers keep their meaning: "delay" is the position in the delay choice (0 is one
@@ -30,6 +31,7 @@ struct Settings
     bool unattended = false;  // "unattended": monitor send failures logged and retried, no box
     FeedFormat feedFormat;    // "titlesplit", "titleorder", "feedformat", "feedformatnoartist",
                               // "feedskip", "feedskip1", ..., "rtplus"
+    HelpViewerSetting helpViewer = HelpViewerSetting::Automatic;  // "helpviewer"
 };
 
 // Reads every key; a missing or unreadable key keeps its default. Strings come back with
@@ -40,10 +42,10 @@ Settings ReadSettings(wxConfigBase& config);
 
 // Writes the nine keys of the window's entries into the store, in memory; FlushSettings puts
 // them on disk. "lang" is left alone: only the Language menu changes it (WriteLanguage), and so
-// are "charset", "nowplaying", "unattended" and the feed format's keys, which only the file
-// sets: the store keeps them as it read them, and keeps them absent when absent. Texts are
-// stored so that they read back exactly, "$" and "%" included. False when the store refused a
-// key.
+// are "charset", "nowplaying", "unattended", "helpviewer" and the feed format's keys, which
+// only the file sets: the store keeps them as it read them, and keeps them absent when absent.
+// Texts are stored so that they read back exactly, "$" and "%" included. False when the store
+// refused a key.
 bool WriteSettings(wxConfigBase& config, const Settings& settings);
 
 // Stores "lang" in memory; false when the store refused it.
