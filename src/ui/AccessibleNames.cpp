@@ -131,7 +131,8 @@ void MainFrame::DescribeControls()
         {m_sendCurrent, wxTRANSLATE("While connected, every new song title is sent by itself.")},
         {m_sendToPs, wxTRANSLATE("Song titles go to the PS.")},
         {m_sendToRt, wxTRANSLATE("Song titles go to the RadioText.")},
-        {m_comPort, wxTRANSLATE("The encoder's serial port, such as COM1 or ttyUSB0.")},
+        {m_comPort, wxTRANSLATE("The encoder's port: a serial port such as COM1 or ttyUSB0, or "
+                                "tcp://HOST:PORT or udp://HOST:PORT; several separated by ;.")},
         {m_protocol, wxTRANSLATE("The protocol the encoder speaks.")},
         {FindWindow(ID_CONNECT),
          wxTRANSLATE("Connects to the encoder, or disconnects while connected.")},

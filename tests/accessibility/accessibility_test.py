@@ -39,7 +39,8 @@ ENGLISH_CONTROLS = [
      "While connected, every new song title is sent by itself."),
     ("radio button", "Send to PS", "Song titles go to the PS."),
     ("radio button", "Send to RT", "Song titles go to the RadioText."),
-    ("combo box", "COM Port", "The encoder's serial port, such as COM1 or ttyUSB0."),
+    ("combo box", "COM Port", "The encoder's port: a serial port such as COM1 or ttyUSB0, or tcp://HOST:PORT or "
+     "udp://HOST:PORT; several separated by ;."),
     ("combo box", "Pira", "The protocol the encoder speaks."),
     ("push button", "Connect", "Connects to the encoder, or disconnects while connected."),
     ("push button", "Test connection", "Checks that the port can be opened."),
@@ -67,7 +68,8 @@ SPANISH_CONTROLS = [
     ("text", "PS", "El nombre de la emisora que muestran los receptores (PS)."),
     ("push button", "Enviar PS", "Envía ahora el PS y el RadioText al codificador."),
     ("push button", "Enviar RadioText", "Envía ahora el PS y el RadioText al codificador."),
-    ("combo box", "Puerto COM", "El puerto serie del codificador, como COM1 o ttyUSB0."),
+    ("combo box", "Puerto COM", "El puerto del codificador: un puerto serie como COM1 o ttyUSB0, o tcp://EQUIPO:PUERTO o "
+     "udp://EQUIPO:PUERTO; varios separados por ;."),
     ("push button", "Conectar", "Conecta con el codificador, o desconecta si está conectado."),
     ("status bar", "", "El estado de la conexión y la hora de la última actualización."),
 ]
