@@ -91,11 +91,7 @@ bool EncoderLink::CanOpenPort() const
 
 PortProblem EncoderLink::CheckPort() const
 {
-    const std::vector<EncoderPortCheck> checks = CheckPorts();
-    for (const EncoderPortCheck& check : checks)
-        if (check.problem.IsProblem())
-            return check.problem;
-    return checks.front().problem;
+    return FirstPortProblem(CheckPorts());
 }
 
 std::vector<EncoderPortCheck> EncoderLink::CheckPorts() const

@@ -59,8 +59,7 @@ public:
     // True when every listed port would do right now (CheckEncoderPort): a device opens
     // exclusively and is a terminal line, an encoder on the network takes a connection.
     bool CanOpenPort() const;
-    // The same check, saying why not: the first listed port's problem that would not do; when
-    // all would, the first port's (kind None, naming its device).
+    // The same check, saying why not (FirstPortProblem).
     PortProblem CheckPort() const;
     // The check of each listed port, in list order.
     std::vector<EncoderPortCheck> CheckPorts() const;

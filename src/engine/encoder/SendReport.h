@@ -43,3 +43,13 @@ struct EncoderPortCheck
     wxString portName;
     PortProblem problem;
 };
+
+// What the checks of a port list come to: the first listed port's problem that would not do;
+// when all would, the first port's (kind None, naming its device). checks is never empty.
+inline const PortProblem& FirstPortProblem(const std::vector<EncoderPortCheck>& checks)
+{
+    for (const EncoderPortCheck& check : checks)
+        if (check.problem.IsProblem())
+            return check.problem;
+    return checks.front().problem;
+}

@@ -42,10 +42,14 @@ Transmission::Transmission(const wxString& portName, unsigned baudRate)
         m_outcome = SendOutcome::Interrupted;
 }
 
+bool Transmission::IsPortOpen() const
+{
+    return std::visit([](const auto& port) { return port.IsOpen(); }, m_port);
+}
+
 bool Transmission::IsGoing() const
 {
-    return m_outcome == SendOutcome::Sent &&
-           std::visit([](const auto& port) { return port.IsOpen(); }, m_port);
+    return m_outcome == SendOutcome::Sent && IsPortOpen();
 }
 
 const PortProblem& Transmission::GetPortProblem() const
@@ -75,7 +79,7 @@ void Transmission::Pause(unsigned long milliseconds)
 
 SendOutcome Transmission::End()
 {
-    if (std::visit([](const auto& port) { return port.IsOpen(); }, m_port))
+    if (IsPortOpen())
     {
         const PortWriteStatus drained = std::visit([](auto& port) { return port.Close(); }, m_port);
         if (m_outcome == SendOutcome::Sent)

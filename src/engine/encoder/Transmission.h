@@ -42,6 +42,8 @@ public:
     const PortProblem& GetPortProblem() const;
 
 private:
+    bool IsPortOpen() const;
+
     std::variant<SerialPort, NetworkPort> m_port;
     SendOutcome m_outcome = SendOutcome::Sent;
     PauseSchedule m_schedule;

@@ -77,9 +77,7 @@ bool StationController::CanOpenPort()
 {
     m_link.Configure(m_linkSettings);
     m_portChecks = m_link.CheckPorts();
-    const auto failed = std::find_if(m_portChecks.begin(), m_portChecks.end(),
-                                     [](const EncoderPortCheck& c) { return c.problem.IsProblem(); });
-    m_portProblem = (failed != m_portChecks.end() ? *failed : m_portChecks.front()).problem;
+    m_portProblem = FirstPortProblem(m_portChecks);
     return !m_portProblem.IsProblem();
 }
 
