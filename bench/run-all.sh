@@ -22,7 +22,7 @@ runs=${1:-11}
 
 if [ -z "${TELVIO_BENCH_ON_XVFB:-}" ]; then
   command -v xvfb-run > /dev/null || { echo "xvfb-run is missing: run scripts/install-packages.sh" >&2; exit 1; }
-  exec env TELVIO_BENCH_ON_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+  exec env TELVIO_BENCH_ON_XVFB=1 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
 fi
 
 echo "building..." >&2

@@ -8,4 +8,4 @@ build=${BUILD_DIR:-$top/build}
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON > /dev/null
 cmake --build "$build" -j"$(nproc)" --target send_pacing_bench > /dev/null
 # The window is created, never shown, but the toolkit still needs a display.
-xvfb-run -a -s "-screen 0 1280x1024x24" "$build/bench/send_pacing_bench" "$@"
+xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$build/bench/send_pacing_bench" "$@"
