@@ -58,16 +58,10 @@ row() {
     printf "%s|%s|%s|%s|%s|%s\n", m, t, a, ratio, target, met }' >> "$rows"
 }
 
-# One launch; tried again when the X server refused the probe's own connection (it happens on
-# a loaded machine), never when the program failed to show its window.
+# One launch. The display never resets between launches (-noreset above), so a refused
+# connection is a real failure, not the server restarting after the last client left.
 probe() {
-  local out
-  for _ in 1 2 3; do
-    if out=$("$build/bench/startup_probe" --idle-ms 1000 "$@" 2> "$work/probe.err"); then
-      echo "$out"; return 0
-    fi
-    grep -q 'cannot open the X display' "$work/probe.err" || break
-  done
+  "$build/bench/startup_probe" --idle-ms 1000 "$@" 2> "$work/probe.err" && return 0
   cat "$work/probe.err" >&2; return 1
 }
 

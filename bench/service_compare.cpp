@@ -38,10 +38,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "ResidentMemory.h"
+#include "support/ProgramSpawn.h"
 #include "support/PtyPair.h"
 #include "support/TempFolder.h"
-
-extern char** environ;
 
 namespace
 {
@@ -136,52 +136,21 @@ bool SendTitle(PortWatch& port, const std::string& path, const std::string& titl
 // the variable, "NAME=" without it.
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& changes)
 {
-    std::vector<std::string> env;
-    for (char** entry = environ; *entry; ++entry)
-    {
-        const std::string text = *entry;
-        const bool changed = std::any_of(changes.begin(), changes.end(), [&](const std::string& c) {
-            return text.compare(0, c.find('=') + 1, c, 0, c.find('=') + 1) == 0;
-        });
-        if (!changed)
-            env.push_back(text);
-    }
-    for (const std::string& change : changes)
-        if (change.back() != '=')
-            env.push_back(change);
-    std::vector<char*> argv, envp;
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    for (const std::string& entry : env)
-        envp.push_back(const_cast<char*>(entry.c_str()));
-    envp.push_back(nullptr);
+    std::vector<std::string> env = EnvironmentWith(changes);
+    env.erase(std::remove_if(env.begin(), env.end(),
+                             [&changes](const std::string& entry) {
+                                 return entry.back() == '=' &&
+                                        std::find(changes.begin(), changes.end(), entry) !=
+                                            changes.end();
+                             }),
+              env.end());
     // Log lines and the toolkit's messages are not part of the table.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
-        pid = -1;
+    const pid_t pid = SpawnProgram(args, env, &actions);
     posix_spawn_file_actions_destroy(&actions);
     return pid;
-}
-
-long ResidentKibibytes(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string key;
-    while (status >> key)
-    {
-        if (key == "VmRSS:")
-        {
-            long kib = -1;
-            status >> kib;
-            return kib;
-        }
-        status.ignore(4096, '\n');
-    }
-    return -1;
 }
 
 // What a process has used of the processor so far, by three clocks.
@@ -361,7 +330,8 @@ int main(int argc, char** argv)
             return static_cast<double>(b.wakeups - a.wakeups) / idle;
         };
 
-        std::printf("memory %ld %ld\n", ResidentKibibytes(service), ResidentKibibytes(window));
+        std::printf("memory %ld %ld\n", ResidentKibibytes(std::to_string(service)),
+                    ResidentKibibytes(std::to_string(window)));
         if (latencies.empty())
             std::printf("latency - -\n");
         else

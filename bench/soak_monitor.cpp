@@ -24,6 +24,7 @@
 
 #include <wx/init.h>
 
+#include "ResidentMemory.h"
 #include "encoder/EncoderLink.h"
 #include "feed/NowPlayingMonitor.h"
 #include "support/PauseStubs.h"
@@ -32,16 +33,6 @@
 
 namespace
 {
-long ResidentKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::atol(line.c_str() + 6);
-    return -1;
-}
-
 // The encoder's side of the line: everything that arrives, kept until the soak finds a title.
 class PortReader
 {
@@ -132,7 +123,7 @@ int main(int argc, char** argv)
     }
     int failures = 0;
     long afterFirst100 = 0;
-    const long atStart = ResidentKilobytes();
+    const long atStart = ResidentKibibytes();
     {
         PortReader reader(pty.MasterFd());
         NowPlayingMonitor monitor;
@@ -164,10 +155,10 @@ int main(int argc, char** argv)
                 ++failures;
             }
             if (change == 100)
-                afterFirst100 = ResidentKilobytes();
+                afterFirst100 = ResidentKibibytes();
         }
     }
-    const long atEnd = ResidentKilobytes();
+    const long atEnd = ResidentKibibytes();
     std::remove(songFile.c_str());
     rmdir(pattern);
 

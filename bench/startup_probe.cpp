@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
-#include <fstream>
 #include <string>
 
 #include <X11/Xatom.h>
@@ -17,6 +16,8 @@
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "ResidentMemory.h"
 
 namespace
 {
@@ -45,23 +46,6 @@ long WindowPid(Display* display, Window window)
     if (data)
         XFree(data);
     return pid;
-}
-
-long ResidentKilobytes(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    std::string key;
-    while (status >> key)
-    {
-        if (key == "VmRSS:")
-        {
-            long kb = 0;
-            status >> kb;
-            return kb;
-        }
-        status.ignore(4096, '\n');
-    }
-    return -1;
 }
 
 // Lets an X error (a window gone before its property was read) pass without ending the probe.
@@ -138,7 +122,7 @@ int main(int argc, char** argv)
     if (mappedAt >= 0)
     {
         usleep(static_cast<useconds_t>(idleMs) * 1000);
-        kilobytes = ResidentKilobytes(child);
+        kilobytes = ResidentKibibytes(std::to_string(child));
     }
     kill(child, SIGTERM);
     int status;

@@ -10,25 +10,18 @@
 #include <cstdlib>
 #include <sstream>
 
-extern char** environ;
+#include "support/ProgramSpawn.h"
 
 bool BackgroundProgram::Start(const std::vector<std::string>& args)
 {
     Stop();
-    std::vector<char*> argv;
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    const int failed = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ);
+    m_pid = SpawnProgram(args, EnvironmentWith({}), &actions);
     posix_spawn_file_actions_destroy(&actions);
-    if (failed)
-        m_pid = -1;
-    return !failed;
+    return m_pid > 0;
 }
 
 bool BackgroundProgram::KeepsRunning(int settleMs)

@@ -11,8 +11,7 @@
 #include <unistd.h>
 
 #include "support/BackgroundProgram.h"
-
-extern char** environ;
+#include "support/ProgramSpawn.h"
 
 namespace
 {
@@ -27,26 +26,16 @@ bool ChildProgram::Start(const std::vector<std::string>& args, const std::vector
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         return false;
-    std::vector<char*> argv, envp;
-    for (const std::string& arg : args)
-        argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    for (const std::string& entry : env)
-        envp.push_back(const_cast<char*>(entry.c_str()));
-    envp.push_back(nullptr);
-
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
     if (withStandardError)
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-    const int failed = posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    m_pid = SpawnProgram(args, env, &actions);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     m_out = fds[0];
-    if (failed)
-        m_pid = -1;
-    return !failed;
+    return m_pid > 0;
 }
 
 bool ChildProgram::ReadLine(std::string& line, std::chrono::milliseconds timeout)
@@ -104,23 +93,6 @@ void ChildProgram::Stop()
         close(m_out);
     m_out = -1;
     m_buffer.clear();
-}
-
-std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes)
-{
-    std::vector<std::string> env;
-    for (char** entry = environ; *entry; ++entry)
-    {
-        const std::string text = *entry;
-        bool replaced = false;
-        for (const std::string& change : changes)
-            if (text.rfind(change.substr(0, change.find('=') + 1), 0) == 0)
-                replaced = true;
-        if (!replaced)
-            env.push_back(text);
-    }
-    env.insert(env.end(), changes.begin(), changes.end());
-    return env;
 }
 
 std::optional<std::string> XdotoolOutput(const std::vector<std::string>& args,

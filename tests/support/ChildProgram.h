@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/ProgramSpawn.h"  // EnvironmentWith, for the environment a test starts a program with
+
 // A program under test started as its own process with its standard output on a pipe, so that
 // the test reads what it prints; ended (SIGTERM) with the object.
 class ChildProgram
@@ -40,9 +42,6 @@ private:
     int m_out = -1;
     std::string m_buffer;
 };
-
-// The environment of this test with these entries ("NAME=value") put in place.
-std::vector<std::string> EnvironmentWith(const std::vector<std::string>& changes);
 
 // Runs xdotool with these arguments until it succeeds or the time is up; its output, or nothing
 // when it never succeeded (or is not installed).

@@ -188,7 +188,9 @@ TEST_P(EncoderLinkFaultTest, SendEndsWithinTheBoundAndSaysWhy)
     // A stray XOFF before the send stopped the tty's output for good: every later send
     // stalled with nothing sent until an XON came.
     if (GetParam().fault == Fault::XoffBefore)
+    {
         EXPECT_EQ(UndisturbedSend(GetParam().protocol), m_pty.ReadAvailable(200));
+    }
     // Nothing of the send is left holding the device: it opens again, and not exclusively.
     EXPECT_FALSE(m_pty.IsSlaveExclusive());
     SerialPort again;

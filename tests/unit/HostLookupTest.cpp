@@ -118,18 +118,18 @@ TEST_P(HostSearchTest, FirstFileFoundWins)
     // A relative folder taken from the current one would find the host file there.
     const CurrentFolder inRoot(m_root);
 
-    wxString workingDir;
+    const HostInstallation host = LookUpHost();
     if (!c.expectedFolder)
     {
         EXPECT_EQ(FindHostConfigFile(), "");
-        EXPECT_FALSE(IsHostInstalled());
-        EXPECT_FALSE(ReadHostWorkingDir(workingDir));
+        EXPECT_FALSE(host.IsInstalled());
+        EXPECT_FALSE(host.workingDir.has_value());
         return;
     }
     EXPECT_EQ(FindHostConfigFile(), m_root + "/" + c.expectedFolder + "/Melvank/Aircue.conf");
-    EXPECT_TRUE(IsHostInstalled());
-    ASSERT_TRUE(ReadHostWorkingDir(workingDir));
-    EXPECT_EQ(workingDir, std::string("/from/") + c.expectedFolder);
+    EXPECT_TRUE(host.IsInstalled());
+    ASSERT_TRUE(host.workingDir.has_value());
+    EXPECT_EQ(*host.workingDir, std::string("/from/") + c.expectedFolder);
 }
 
 // Folders are relative to the test's root; "/x" in a variable stands for <root>/x.
@@ -183,10 +183,11 @@ TEST_P(WorkingDirTest, ReadsTheRootEntryExpanded)
 {
     InstallHost("config", GetParam().contents);
 
-    wxString workingDir = "untouched";
-    EXPECT_TRUE(IsHostInstalled());
-    EXPECT_EQ(ReadHostWorkingDir(workingDir), GetParam().recorded);
-    EXPECT_EQ(workingDir, GetParam().recorded ? GetParam().workingDir : "untouched");
+    const HostInstallation host = LookUpHost();
+    EXPECT_TRUE(host.IsInstalled());
+    EXPECT_EQ(host.workingDir.has_value(), GetParam().recorded);
+    EXPECT_EQ(host.workingDir.value_or("untouched"),
+              GetParam().recorded ? GetParam().workingDir : "untouched");
 }
 
 const WorkingDirCase kWorkingDirCases[] = {
@@ -217,13 +218,14 @@ TEST_F(HostLookupTest, HostFileIsNeverWritten)
     struct stat before;
     ASSERT_EQ(stat(path.c_str(), &before), 0);
 
-    wxString workingDir;
+    HostInstallation host;
     for (int i = 0; i < 3; ++i)
     {
-        EXPECT_TRUE(IsHostInstalled());
-        EXPECT_TRUE(ReadHostWorkingDir(workingDir));
+        host = LookUpHost();
+        EXPECT_TRUE(host.IsInstalled());
+        EXPECT_TRUE(host.workingDir.has_value());
     }
-    EXPECT_EQ(workingDir, "/srv/aircue");
+    EXPECT_EQ(host.workingDir.value_or(""), "/srv/aircue");
 
     struct stat after;
     ASSERT_EQ(stat(path.c_str(), &after), 0);

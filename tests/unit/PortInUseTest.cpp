@@ -33,7 +33,7 @@ pid_t GoneProcess()
 
 std::string HdbText(long pid)
 {
-    char text[16];
+    char text[32];
     std::snprintf(text, sizeof text, "%10ld\n", pid);
     return text;
 }

@@ -38,12 +38,3 @@ HostInstallation LookUpHost()
         host.workingDir = wxExpandEnvVars(value);
     return host;
 }
-
-bool ReadHostWorkingDir(wxString& workingDir)
-{
-    const HostInstallation host = LookUpHost();
-    if (!host.workingDir)
-        return false;
-    workingDir = *host.workingDir;
-    return true;
-}

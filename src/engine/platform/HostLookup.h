@@ -10,15 +10,6 @@
 // Path of that file, empty when the host is not installed.
 wxString FindHostConfigFile();
 
-inline bool IsHostInstalled()
-{
-    return !FindHostConfigFile().empty();
-}
-
-// The host's "WorkingDir" with environment references expanded; false when the host is not
-// installed or records no working directory. The file is only ever read.
-bool ReadHostWorkingDir(wxString& workingDir);
-
 // What one look at the host's installation finds.
 struct HostInstallation
 {
@@ -28,5 +19,6 @@ struct HostInstallation
     bool IsInstalled() const { return !configFile.empty(); }
 };
 
-// Finds and reads the host's file once.
+// Finds and reads the host's file once; its "WorkingDir" with environment references expanded.
+// The file is only ever read.
 HostInstallation LookUpHost();

@@ -27,9 +27,7 @@ constexpr int s_waitSliceMs = 100;
 
 int SliceUntil(Clock::time_point deadline)
 {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left > 0 ? static_cast<int>(std::min<long long>(left, s_waitSliceMs)) : 0;
+    return std::min(MillisecondsLeft(deadline), s_waitSliceMs);
 }
 
 PortProblemKind ClassifyConnectError(int error)
@@ -180,7 +178,7 @@ PortWriteStatus NetworkPort::Write(const void* data, std::size_t size)
         return m_broken ? PortWriteStatus::Failed : PortWriteStatus::Done;
     const char* next = static_cast<const char*>(data);
     const bool datagram = m_transport == EncoderTransport::Udp;
-    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kStallLimitMs);
+    Clock::time_point deadline = StallDeadline();
     while (size > 0)
     {
         const ssize_t sent = send(m_fd, next, size, MSG_NOSIGNAL);
@@ -191,7 +189,7 @@ PortWriteStatus NetworkPort::Write(const void* data, std::size_t size)
                 break;
             next += sent;
             size -= static_cast<std::size_t>(sent);
-            deadline = Clock::now() + std::chrono::milliseconds(kStallLimitMs);
+            deadline = StallDeadline();
             continue;
         }
         if (sent < 0 && errno == EINTR)
@@ -220,7 +218,7 @@ PortWriteStatus NetworkPort::Write(const void* data, std::size_t size)
 PortWriteStatus NetworkPort::DrainTcp()
 {
     // The bytes the peer has not acknowledged yet; they only go down while it takes them.
-    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kStallLimitMs);
+    Clock::time_point deadline = StallDeadline();
     int last = -1;
     for (;;)
     {
@@ -232,7 +230,7 @@ PortWriteStatus NetworkPort::DrainTcp()
         if (pending == 0)
             return PortWriteStatus::Done;
         if (last < 0 || pending < last)
-            deadline = Clock::now() + std::chrono::milliseconds(kStallLimitMs);
+            deadline = StallDeadline();
         last = pending;
         if (IsInterruptionRequested() || SliceUntil(deadline) == 0)
             return PortWriteStatus::Stalled;

@@ -44,8 +44,6 @@ public:
 
     // The time for looking the host up and connecting, together.
     static constexpr int kConnectLimitMs = 2000;
-    // The time a write or the drain may make no progress before it ends Stalled.
-    static constexpr int kStallLimitMs = 2000;
 
 private:
     bool Refuse(PortProblemKind kind, int systemError = 0, const std::string& text = {});

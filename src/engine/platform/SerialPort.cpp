@@ -230,13 +230,6 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-int MillisecondsLeft(Clock::time_point deadline)
-{
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    return left > 0 ? static_cast<int>(left) : 0;
-}
-
 // Bytes written but not yet sent by the line; -1 when the driver cannot tell.
 int PendingOutput(int fd)
 {
@@ -250,7 +243,7 @@ PortWriteStatus SerialPort::Write(const void* data, std::size_t size)
     if (m_fd < 0 || !m_configured)
         return PortWriteStatus::Done;
     const char* next = static_cast<const char*>(data);
-    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kStallLimitMs);
+    Clock::time_point deadline = StallDeadline();
     while (size > 0)
     {
         const ssize_t written = write(m_fd, next, size);
@@ -258,7 +251,7 @@ PortWriteStatus SerialPort::Write(const void* data, std::size_t size)
         {
             next += written;
             size -= static_cast<std::size_t>(written);
-            deadline = Clock::now() + std::chrono::milliseconds(kStallLimitMs);
+            deadline = StallDeadline();
             continue;
         }
         if (written < 0 && errno == EINTR)
@@ -285,7 +278,7 @@ PortWriteStatus SerialPort::Write(const void* data, std::size_t size)
 PortWriteStatus SerialPort::DrainOutput()
 {
     // tcdrain() would wait for good on a line that flow control holds; watch the queue instead.
-    Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kStallLimitMs);
+    Clock::time_point deadline = StallDeadline();
     int last = PendingOutput(m_fd);
     while (last > 0)
     {
@@ -296,7 +289,7 @@ PortWriteStatus SerialPort::DrainOutput()
         if (pending < 0)
             return PortWriteStatus::Failed;
         if (pending < last)
-            deadline = Clock::now() + std::chrono::milliseconds(kStallLimitMs);
+            deadline = StallDeadline();
         last = pending;
     }
     if (last < 0)

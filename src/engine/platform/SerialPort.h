@@ -52,8 +52,6 @@ public:
     // the close itself cannot block; that drain then ends Stalled.
     PortWriteStatus Close();
 
-    // The time a write or the drain may make no progress before it ends Stalled.
-    static constexpr int kStallLimitMs = 2000;
 
 private:
     PortWriteStatus DrainOutput();
