@@ -19,7 +19,8 @@ test=(
   xvfb xauth xfonts-base trayer twm xdotool
   desktop-file-utils appstream man-db groff-base lintian
   python3-pyatspi at-spi2-core dbus-daemon
-  python3-gi gir1.2-webkit2-4.0  # the accessible browser that the help test opens pages in
+  python3-gi
+  chromium  # the browser the help test opens pages in, its accessibility tree read over DevTools
   libx11-dev  # the start-up benchmark watches the X server for the window
   valgrind  # the soak (bench/soak.sh) looks for leaks under it
   # The catalog fuzz test: clang's libFuzzer and sanitizer runtimes are a separate package,

@@ -24,6 +24,8 @@ import tty
 
 LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 REGISTRY = "/usr/libexec/at-spi2-registryd"
+# How long the accessibility bus may take to start, a loaded machine included.
+READINESS_BOUND_SECONDS = 30
 
 # Control -> role, name, description, found in the window's tree by role and name.
 ENGLISH_CONTROLS = [
@@ -95,6 +97,20 @@ def fail_setup(message):
     sys.exit(1)
 
 
+def owner_program(connection, name):
+    """The program name of the process that owns name on a bus connection."""
+    from gi.repository import Gio, GLib
+    pid = connection.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                               "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+                               GLib.Variant("(s)", (name,)), GLib.VariantType("(u)"),
+                               Gio.DBusCallFlags.NONE, 5000, None).unpack()[0]
+    try:
+        with open("/proc/%d/cmdline" % pid, "rb") as f:
+            return os.path.basename(f.read().split(b"\0")[0].decode())
+    except OSError:
+        return ""
+
+
 def processes_on_bus(address):
     """Program names of the processes whose session bus is this one, by process id."""
     found = {}
@@ -144,6 +160,36 @@ class Session:
         if not self.address:
             fail_setup("dbus-daemon did not start a session bus")
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = self.address
+        self.accessibility_services = self.start_accessibility_bus()
+
+    def start_accessibility_bus(self):
+        """Starts the accessibility bus and its registry, as the first accessible program would,
+        and waits until each answers: the launcher answers GetAddress once its bus is up, and
+        StartServiceByName returns once the registry owns its name. Returns the program that
+        owns each service's name."""
+        from gi.repository import Gio, GLib
+        flags = (Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT |
+                 Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+        timeout_ms = READINESS_BOUND_SECONDS * 1000
+        owners = {}
+        try:
+            session = Gio.DBusConnection.new_for_address_sync(self.address, flags, None, None)
+            address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
+                                        "GetAddress", None, GLib.VariantType("(s)"),
+                                        Gio.DBusCallFlags.NONE, timeout_ms, None).unpack()[0]
+            owners[LAUNCHER] = owner_program(session, "org.a11y.Bus")
+            accessibility = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
+            accessibility.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                    "org.freedesktop.DBus", "StartServiceByName",
+                                    GLib.Variant("(su)", ("org.a11y.atspi.Registry", 0)),
+                                    GLib.VariantType("(u)"), Gio.DBusCallFlags.NONE, timeout_ms,
+                                    None)
+            owners[REGISTRY] = owner_program(accessibility, "org.a11y.atspi.Registry")
+            accessibility.close_sync(None)
+            session.close_sync(None)
+        except GLib.Error as error:
+            fail_setup("the accessibility bus did not start: %s" % error.message)
+        return owners
 
     def close(self):
         helpers = processes_on_bus(self.address)
@@ -361,10 +407,10 @@ def main():
 
         announcements = Announcements(pyatspi)
         telvio = Telvio(program, pyatspi)
-        helpers = set(processes_on_bus(session.address).values())
-        for needed in (LAUNCHER, REGISTRY):
-            result.check(os.path.basename(needed) in helpers,
-                         "%s does not run on the test's session bus" % needed)
+        for needed, owner in session.accessibility_services.items():
+            result.check(owner == os.path.basename(needed),
+                         "%s does not serve the test's session (the owner is %r)"
+                         % (needed, owner))
 
         check_controls(result, telvio.frame, ENGLISH_CONTROLS, "English")
         check_tab_stops(result, pyatspi, telvio)

@@ -1,42 +1,34 @@
 #!/usr/bin/python3
-"""The help as a screen reader user gets it, through AT-SPI.
+"""The help as a screen reader user gets it.
 
 On a private D-Bus session whose accessibility launcher says a screen reader is on, starts
-build/telvio with no "helpviewer" key and BROWSER naming help_viewer.py (a WebKit view, as
-accessible as a desktop browser), chooses Help, Contents through AT-SPI, and reads the opened
-page's heading and text through AT-SPI.
+build/telvio with no "helpviewer" key and BROWSER naming help_browser.py (Debian's Chromium,
+driven through its DevTools protocol), chooses Help, Contents through AT-SPI, and reads the
+opened page's heading and text from the accessibility tree that the browser gives screen readers.
 
 Usage: help_pages_test.py PATH/TO/telvio. Needs an X display (the test command starts Xvfb).
-Ends with a "N passed, N failed" line.
+Ends with a "N passed, N failed" line; exits 77 (skipped) when Chromium is not installed.
 """
 
+import json
 import os
 import signal
-import subprocess
 import sys
+import time
 
 sys.dont_write_bytecode = True  # no cache folder in the source tree
 from accessibility_test import (Failures, Session, Telvio, fail_setup, find, processes_on_bus,
                                 wait_for)
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-VIEWER = os.path.join(HERE, "help_viewer.py")
-VIEWER_NAME = os.path.basename(VIEWER)
+BROWSER = os.path.join(HERE, "help_browser.py")
+CHROMIUM = "/usr/bin/chromium"
+SKIPPED = 77
 # The English book's start page: its heading, and a sentence of its first paragraph.
 HEADING = "Telvio Help"
 SENTENCE = "sends it to an RDS encoder"
-
-
-def check_viewer_runs():
-    """The stand-in browser's libraries are there and load."""
-    probe = subprocess.run(
-        ["/usr/bin/python3", "-c",
-         "import gi; gi.require_version('Gtk', '3.0'); gi.require_version('WebKit2', '4.0'); "
-         "from gi.repository import WebKit2; print(WebKit2.get_major_version())"],
-        stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
-    if probe.returncode != 0:
-        fail_setup("the WebKit view does not load (install python3-gi and gir1.2-webkit2-4.0): "
-                   + probe.stdout.strip())
+# How long the browser may take to start and read the page (help_browser.py bounds itself).
+TREE_BOUND_SECONDS = 90
 
 
 def turn_screen_reader_on():
@@ -54,55 +46,46 @@ def turn_screen_reader_on():
     return answer.unpack()[0]
 
 
-def text_of(node):
-    try:
-        text = node.queryText()
-        return text.getText(0, text.characterCount)
-    except NotImplementedError:
-        return ""
+def wait_for_tree(path, browser_started):
+    """The tree the browser wrote; None when no browser started or it never wrote one."""
+    deadline = time.monotonic() + TREE_BOUND_SECONDS
+    while not os.path.exists(path):
+        if time.monotonic() > deadline or not browser_started():
+            return None
+        time.sleep(0.1)
+    with open(path) as f:
+        return json.load(f)
 
 
-def find_text(node, wanted, depth=0):
-    """The first node below node whose text holds wanted."""
-    if wanted in text_of(node):
-        return node
-    if depth > 20:
-        return None
-    for child in node:
-        if child is not None:
-            found = find_text(child, wanted, depth + 1)
-            if found is not None:
-                return found
-    return None
+def show(nodes):
+    """What the browser's tree held, to show what a failed search found instead."""
+    for node in nodes[:80]:
+        print("  %s %r" % (node.get("role"), node.get("name", "")[:60]))
 
 
-def dump(node, depth=0):
-    """The accessible tree below node, to show what a failed search found instead."""
-    print("  " * depth + "%s %r %r" % (node.getRoleName(), node.name, text_of(node)[:50]))
-    for child in node:
-        if child is not None and depth < 15:
-            dump(child, depth + 1)
-
-
-def check_help_in_browser(result, pyatspi, telvio):
+def check_help_in_browser(result, telvio, tree_path):
     contents = wait_for(lambda: find(telvio.frame, "menu item", "Contents"), 5)
     if not result.check(contents is not None, "no Help, Contents menu item"):
         return
     contents.queryAction().doAction(0)
 
-    viewer = wait_for(lambda: next(
-        (a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.name == VIEWER_NAME),
-        None), 30)
-    if result.check(viewer is not None, "no browser appeared on the accessibility bus"):
-        heading = wait_for(lambda: find(viewer, "heading", HEADING), 20)
-        if heading is None:
-            dump(viewer)
-        if result.check(heading is not None, "no heading %r in the browser" % HEADING):
-            result.check(text_of(heading) == HEADING, "the heading reads %r" % text_of(heading))
-        result.check(find(viewer, "document web", HEADING) is not None,
-                     "the page's document is not named %r" % HEADING)
-        result.check(wait_for(lambda: find_text(viewer, SENTENCE), 5) is not None,
-                     "the page's text %r is not readable" % SENTENCE)
+    # The stand-in writes the file; Telvio starts it at once or never.
+    tree = wait_for_tree(tree_path, lambda: telvio.process.poll() is None)
+    if not result.check(tree is not None, "no browser opened the help"):
+        return
+    if not result.check("error" not in tree, "the browser failed: %s" % tree.get("error")):
+        return
+    result.check(tree["url"].startswith("file://") and tree["url"].endswith("/contents.html"),
+                 "the browser was given %r, not the book's contents page" % tree["url"])
+    nodes = tree["nodes"]
+    found = [(n["role"], n["name"]) for n in nodes]
+    heading_ok = result.check(("heading", HEADING) in found, "no heading %r in the browser" % HEADING)
+    page_ok = result.check(("RootWebArea", HEADING) in found,
+                           "the page's document is not named %r" % HEADING)
+    text_ok = result.check(any(role == "StaticText" and SENTENCE in name for role, name in found),
+                           "the page's text %r is not readable" % SENTENCE)
+    if not (heading_ok and page_ok and text_ok):
+        show(nodes)
     # The built-in viewer, whose text no screen reader can read, did not open as well.
     result.check(find(telvio.app, "frame", "Help: " + HEADING) is None,
                  "the built-in viewer opened")
@@ -113,7 +96,10 @@ def main():
         print(__doc__)
         return 2
     program = os.path.abspath(sys.argv[1])
-    check_viewer_runs()
+    if not os.access(CHROMIUM, os.X_OK):
+        print("SKIPPED: %s is not installed (install chromium): no browser to open the help in"
+              % CHROMIUM, flush=True)
+        return SKIPPED
 
     session = Session()
     result = Failures()
@@ -124,13 +110,14 @@ def main():
         except ImportError:
             fail_setup("Python module pyatspi is missing: install python3-pyatspi")
         if result.check(turn_screen_reader_on(), "the launcher keeps no screen reader on"):
-            os.environ["BROWSER"] = VIEWER
+            tree_path = os.path.join(session.root, "help-tree.json")
+            os.environ.update(BROWSER=BROWSER, TELVIO_HELP_TREE=tree_path)
             telvio = Telvio(program, pyatspi)
-            check_help_in_browser(result, pyatspi, telvio)
+            check_help_in_browser(result, telvio, tree_path)
     finally:
         if telvio is not None:
             telvio.stop()
-        # The browser and WebKit's helper processes, started by the program on this session.
+        # The browser and its helper processes, started by the program on this session.
         for pid, name in processes_on_bus(session.address).items():
             if name != "dbus-daemon":
                 try:
