@@ -3,7 +3,7 @@
 #include <wx/config.h>
 
 #include "app/App.h"
-#include "settings/ApplicationIdentity.h"
+#include "engine/settings/ApplicationIdentity.h"
 
 // The program's application for benchmarks that build the window themselves: it only names the
 // program, so the settings are looked for where the program looks for them.

@@ -13,7 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "feed/NowPlayingMonitor.h"
+#include "engine/feed/NowPlayingMonitor.h"
 #include "support/UnitAllocationCount.h"
 
 namespace

@@ -18,7 +18,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "encoder/EncoderLink.h"
+#include "engine/encoder/EncoderLink.h"
 #include "support/PtyPair.h"
 
 namespace

@@ -25,8 +25,8 @@
 #include <wx/init.h>
 
 #include "ResidentMemory.h"
-#include "encoder/EncoderLink.h"
-#include "feed/NowPlayingMonitor.h"
+#include "engine/encoder/EncoderLink.h"
+#include "engine/feed/NowPlayingMonitor.h"
 #include "support/PauseStubs.h"
 #include "support/PtyPair.h"
 #include "support/SongFileTimes.h"

@@ -1,5 +1,5 @@
 #include "app/App.h"
-#include "settings/ApplicationIdentity.h"
+#include "engine/settings/ApplicationIdentity.h"
 
 #include <cstdio>
 
@@ -9,15 +9,15 @@
 #include <wx/generic/msgdlgg.h>
 #include <wx/log.h>
 
-#include "languages/CatalogCheck.h"
-#include "languages/HelpBookPath.h"
-#include "languages/LanguageSetup.h"
-#include "languages/StartLanguage.h"
+#include "engine/languages/CatalogCheck.h"
+#include "engine/languages/HelpBookPath.h"
+#include "engine/languages/LanguageSetup.h"
+#include "engine/languages/StartLanguage.h"
 #include "app/StartupReport.h"
-#include "platform/HelpBook.h"
-#include "platform/InstalledLocales.h"
-#include "settings/Settings.h"
-#include "settings/SettingsFile.h"
+#include "desktop/HelpBook.h"
+#include "engine/platform/InstalledLocales.h"
+#include "engine/settings/Settings.h"
+#include "engine/settings/SettingsFile.h"
 #include "ui/MainFrame.h"
 #include "ui/SettingsReadError.h"
 
@@ -154,7 +154,7 @@ bool App::OnInit()
     m_screenReader.Start();
 
     MainFrame* frame = new MainFrame(nullptr, wxID_ANY, "Telvio", wxDefaultPosition,
-                                     wxSize(400, 369), wxDEFAULT_FRAME_STYLE);
+                                     wxSize(400, 369), wxDEFAULT_FRAME_STYLE, MakeFrameSetup());
     frame->Show(true);
     if (settingsState == SettingsFileState::Unreadable)
         frame->CallAfter([] { ShowSettingsNotRead(GetSettingsFilePath()); });

@@ -7,9 +7,10 @@
 #include <wx/intl.h>
 #include <wx/snglinst.h>
 
-#include "config/CommandLine.h"
-#include "config/RunConfiguration.h"
-#include "platform/ScreenReaderWatch.h"
+#include "engine/config/CommandLine.h"
+#include "engine/config/RunConfiguration.h"
+#include "desktop/ScreenReaderWatch.h"
+#include "ui/MainFrame.h"
 
 class HelpBookController;
 
@@ -36,15 +37,14 @@ public:
     HelpBookController* GetHelpController() { return m_help; }
     // Takes the controller over, deleting the one held before.
     void SetHelpController(HelpBookController* help);
-    // Whether the session says a screen reader is on; never waits (see ScreenReaderWatch).
-    bool IsScreenReaderOn() const { return m_screenReader.IsScreenReaderOn(); }
+    // What the window is built with: this run's configuration, the help, the screen reader.
+    MainFrameSetup MakeFrameSetup() { return MainFrameSetup{m_run, m_help, &m_screenReader}; }
 
     // What this run's command line set.
     const CommandLineOptions& GetCommandLine() const { return m_commandLine; }
     void SetCommandLine(const CommandLineOptions& options) { m_commandLine = options; }
 
     // What the start decided, once: the window and the station take their settings from it.
-    const RunConfiguration& GetRunConfiguration() const { return m_run; }
     void SetRunConfiguration(const RunConfiguration& run) { m_run = run; }
 
     // The exit status chosen when the program ended before the window (help, version, a

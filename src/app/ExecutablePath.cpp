@@ -1,5 +1,5 @@
 #include "app/App.h"
-#include "platform/ExecutablePathQuery.h"
+#include "engine/platform/ExecutablePathQuery.h"
 
 wxString GetExecutablePath()
 {

@@ -2,9 +2,9 @@
 #include <wx/filename.h>
 
 #include "app/App.h"
-#include "languages/LanguageList.h"
+#include "engine/languages/LanguageList.h"
 #include "ui/MainFrame.h"
-#include "settings/Settings.h"
+#include "engine/settings/Settings.h"
 #include "ui/SettingsSaveError.h"
 
 wxMenu* MainFrame::CreateLanguageMenu()

@@ -5,7 +5,7 @@
 #include <wx/menu.h>
 #include <wx/translation.h>
 
-#include "platform/HelpBook.h"
+#include "desktop/HelpBook.h"
 #include "ui/ControlIds.h"
 
 wxString DescribeStartup(int language, const wxFrame& frame, HelpBookController& help)

@@ -1,6 +1,6 @@
 #include <wx/combobox.h>
 
-#include "station/StationTexts.h"
+#include "engine/station/StationTexts.h"
 #include "ui/MainFrame.h"
 
 void MainFrame::ApplyLinkSettings(bool split)

@@ -5,11 +5,11 @@
 
 #include <wx/log.h>
 
-#include "platform/HostLookup.h"
+#include "engine/platform/HostLookup.h"
 #include "service/ServiceConfiguration.h"
 #include "service/SystemdNotifier.h"
-#include "settings/ApplicationIdentity.h"
-#include "settings/Settings.h"
+#include "engine/settings/ApplicationIdentity.h"
+#include "engine/settings/Settings.h"
 
 std::optional<int> ServiceApp::s_earlyExit;
 

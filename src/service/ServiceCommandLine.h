@@ -3,7 +3,7 @@
 #include <wx/cmdline.h>
 #include <wx/string.h>
 
-#include "config/CommandLine.h"
+#include "engine/config/CommandLine.h"
 
 // The status of a configuration the service cannot run with (sysexits.h's EX_CONFIG): the
 // service manager is told not to start it again until someone mends the file.

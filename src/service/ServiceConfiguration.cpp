@@ -5,9 +5,9 @@
 
 #include <unistd.h>
 
-#include "encoder/EncoderProtocol.h"
-#include "feed/FeedSkip.h"
-#include "settings/SettingsFile.h"
+#include "engine/encoder/EncoderProtocol.h"
+#include "engine/feed/FeedSkip.h"
+#include "engine/settings/SettingsFile.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 
 #include <wx/string.h>
 
-#include "config/RunConfiguration.h"
-#include "platform/HostLookup.h"
+#include "engine/config/RunConfiguration.h"
+#include "engine/platform/HostLookup.h"
 
 // Reads the configuration file at path (the window's keys) with this run's options on top,
 // and checks what the service cannot run without: a readable file, a port, a known protocol

@@ -6,7 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/Interruption.h"
+#include "engine/platform/Interruption.h"
 
 namespace
 {

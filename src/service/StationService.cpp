@@ -1,8 +1,8 @@
 #include "service/StationService.h"
 
-#include "platform/Interruption.h"
+#include "engine/platform/Interruption.h"
 #include "service/SystemdNotifier.h"
-#include "station/StationTexts.h"
+#include "engine/station/StationTexts.h"
 
 namespace
 {

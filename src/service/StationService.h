@@ -3,10 +3,10 @@
 #include <wx/event.h>
 #include <wx/timer.h>
 
-#include "config/RunConfiguration.h"
-#include "feed/SongFileWatch.h"
+#include "engine/config/RunConfiguration.h"
+#include "engine/feed/SongFileWatch.h"
 #include "service/ServiceLog.h"
-#include "station/StationController.h"
+#include "engine/station/StationController.h"
 
 // The service's station: the controller driven as the window drives it (the same link
 // settings, the same song tick, the same sends), with nobody to answer, from a poll timer and

@@ -2,8 +2,8 @@
 
 #include <wx/combobox.h>
 
-#include "platform/AppIcon.h"
-#include "platform/SystemLog.h"
+#include "desktop/AppIcon.h"
+#include "engine/platform/SystemLog.h"
 #include "ui/AccessibleStatusBar.h"
 
 // clang-format off
@@ -33,8 +33,8 @@ wxEND_EVENT_TABLE()
 // clang-format on
 
 MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
-                     const wxSize& size, long style)
-    : wxFrame(parent, id, title, pos, size, style), m_station(LogSystemError)
+                     const wxSize& size, long style, const MainFrameSetup& setup)
+    : wxFrame(parent, id, title, pos, size, style), m_setup(setup), m_station(LogSystemError)
 {
     SetIcons(LoadApplicationIcons());
 

@@ -4,13 +4,26 @@
 #include <wx/dynarray.h>
 #include <wx/timer.h>
 
-#include "feed/SongFileWatch.h"
-#include "station/StationController.h"
+#include "engine/config/RunConfiguration.h"
+#include "engine/feed/SongFileWatch.h"
+#include "engine/station/StationController.h"
 #include "ui/ControlIds.h"
 #include "ui/TaskBarIcon.h"
 
 class wxComboBox;
+class HelpBookController;
+class ScreenReaderWatch;
 struct Settings;
+
+// What the application hands its window: this run's configuration (stored settings, command
+// line, host lookup), and the help and the screen-reader watch that the application owns and
+// that outlive the window.
+struct MainFrameSetup
+{
+    RunConfiguration run;
+    HelpBookController* help = nullptr;
+    const ScreenReaderWatch* screenReader = nullptr;
+};
 
 // The program's one window. Its members are spread over the folders of the subsystems that own
 // them: the layout and event table here, settings and control rules in ui/, connection and
@@ -19,7 +32,7 @@ class MainFrame : public wxFrame
 {
 public:
     MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
-              const wxSize& size, long style);
+              const wxSize& size, long style, const MainFrameSetup& setup);
 
     // The one entry point of every transmission: sends the PS and the RT in the protocol that
     // the protocol choice names, to the port the port box names. A failure is shown to the
@@ -91,6 +104,7 @@ private:
     wxStatusBar* m_statusBar;
     wxChoice* m_delay;
     wxChoice* m_protocol;
+    MainFrameSetup m_setup;
     wxTimer m_timer;              // runs while the station is connected
     StationController m_station;  // connection state, link, now-playing file and song policy
     SongFileWatch m_songWatch;    // while connected: finished writes of that file

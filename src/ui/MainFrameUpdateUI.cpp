@@ -2,7 +2,7 @@
 
 #include <wx/combobox.h>
 
-#include "station/ControlRules.h"
+#include "engine/station/ControlRules.h"
 #include "ui/MainFrame.h"
 
 namespace

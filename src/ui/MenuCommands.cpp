@@ -1,22 +1,21 @@
-#include "app/App.h"
-#include "languages/HelpPages.h"
-#include "languages/HelpViewerChoice.h"
-#include "platform/HelpBook.h"
-#include "platform/WebBrowser.h"
+#include "engine/languages/HelpPages.h"
+#include "engine/languages/HelpViewerChoice.h"
+#include "desktop/HelpBook.h"
+#include "desktop/ScreenReaderWatch.h"
+#include "desktop/WebBrowser.h"
 #include "ui/HelpBookDamaged.h"
 #include "ui/MainFrame.h"
 
 void MainFrame::OnHelpContents(wxCommandEvent&)
 {
-    App& app = wxGetApp();
-    HelpBookController* help = app.GetHelpController();
+    HelpBookController* help = m_setup.help;
     if (!help)
         return;
     // The built-in viewer shows a screen reader nothing, so its reader gets the same page in
     // the web browser. A system that leaves out /usr/share/doc has no pages, and a desktop may
     // have no browser: the book is shown then all the same.
-    if (ChooseHelpViewer(app.GetRunConfiguration().settings.helpViewer, app.IsScreenReaderOn()) ==
-        HelpViewer::Browser)
+    const bool screenReaderOn = m_setup.screenReader && m_setup.screenReader->IsScreenReaderOn();
+    if (ChooseHelpViewer(m_setup.run.settings.helpViewer, screenReaderOn) == HelpViewer::Browser)
     {
         const wxString page = FindHelpStartPage(help->GetBookPath());
         if (!page.empty() && OpenInWebBrowser(LocalFileUrl(page)))

@@ -1,9 +1,8 @@
 #include <wx/combobox.h>
 
-#include "app/App.h"
 #include "ui/MainFrame.h"
 #include "ui/SettingsSaveError.h"
-#include "settings/Settings.h"
+#include "engine/settings/Settings.h"
 
 namespace
 {
@@ -82,7 +81,7 @@ void MainFrame::LoadSettings()
 {
     // The run configuration holds the stored settings with this run's command line on top;
     // the store keeps what it read.
-    const RunConfiguration& run = wxGetApp().GetRunConfiguration();
+    const RunConfiguration& run = m_setup.run;
     LinkSettings link;
     link.charset = run.settings.charset;
     m_station.SetLinkSettings(link);

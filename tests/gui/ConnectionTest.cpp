@@ -5,8 +5,8 @@
 #include <wx/combobox.h>
 #include <wx/ffile.h>
 
-#include "platform/Pause.h"
-#include "platform/SerialPort.h"
+#include "engine/platform/Pause.h"
+#include "engine/platform/SerialPort.h"
 #include "support/GuiControls.h"
 #include "support/GuiTestSupport.h"
 #include "support/PauseStubs.h"

@@ -12,9 +12,9 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
-#include "encoder/PcsFrames.h"
-#include "encoder/TextBytes.h"
-#include "platform/Pause.h"
+#include "engine/encoder/PcsFrames.h"
+#include "engine/encoder/TextBytes.h"
+#include "engine/platform/Pause.h"
 #include "support/GuiControls.h"
 #include "support/GuiTestSupport.h"
 #include "support/PauseStubs.h"

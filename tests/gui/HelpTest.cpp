@@ -16,7 +16,7 @@
 #include <gio/gio.h>
 
 #include "app/App.h"
-#include "platform/HelpBook.h"
+#include "desktop/HelpBook.h"
 #include "support/GuiTestSupport.h"
 #include "support/WholeFile.h"
 

@@ -7,7 +7,7 @@
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
 
-#include "encoder/PcsFrames.h"
+#include "engine/encoder/PcsFrames.h"
 #include "support/GuiControls.h"
 #include "support/GuiTestSupport.h"
 #include "support/PauseStubs.h"

@@ -4,7 +4,7 @@
 #include <wx/config.h>
 #include <wx/filename.h>
 
-#include "settings/Settings.h"
+#include "engine/settings/Settings.h"
 #include "support/CurrentFolder.h"
 #include "support/GuiTestSupport.h"
 

@@ -15,7 +15,7 @@
 #include <wx/translation.h>
 
 #include "app/App.h"
-#include "platform/HelpBook.h"
+#include "desktop/HelpBook.h"
 #include "support/GuiTestSupport.h"
 
 namespace

@@ -9,7 +9,7 @@
 #include <wx/filename.h>
 
 #include "app/App.h"
-#include "encoder/PcsFrames.h"
+#include "engine/encoder/PcsFrames.h"
 #include "support/GuiTestSupport.h"
 #include "support/PauseStubs.h"
 #include "support/PtyPair.h"

@@ -4,7 +4,7 @@
 #include <wx/filename.h>
 
 #include "app/App.h"
-#include "settings/Settings.h"
+#include "engine/settings/Settings.h"
 #include "support/GuiTestSupport.h"
 
 namespace

@@ -9,7 +9,7 @@
 #include <wx/log.h>
 
 #include "app/App.h"
-#include "platform/HelpBook.h"
+#include "desktop/HelpBook.h"
 #include "support/GuiTestSupport.h"
 
 namespace

@@ -14,7 +14,7 @@
 #include <wx/filename.h>
 #include <wx/weakref.h>
 
-#include "platform/Pause.h"
+#include "engine/platform/Pause.h"
 #include "support/BackgroundProgram.h"
 #include "support/GuiControls.h"
 #include "support/GuiTestSupport.h"

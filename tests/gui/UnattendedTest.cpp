@@ -13,7 +13,7 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
-#include "platform/SerialPort.h"
+#include "engine/platform/SerialPort.h"
 #include "support/GuiTestSupport.h"
 #include "support/PauseStubs.h"
 #include "support/PtyPair.h"

@@ -20,8 +20,8 @@
 
 #include <gtest/gtest.h>
 
-#include "encoder/EncoderLink.h"
-#include "platform/SerialPort.h"
+#include "engine/encoder/EncoderLink.h"
+#include "engine/platform/SerialPort.h"
 #include "support/BuildDir.h"
 #include "support/ChildProgram.h"
 #include "support/PtyPair.h"

@@ -7,7 +7,7 @@
 #include <wx/modalhook.h>
 
 #include "app/App.h"
-#include "settings/ApplicationIdentity.h"
+#include "engine/settings/ApplicationIdentity.h"
 
 namespace
 {

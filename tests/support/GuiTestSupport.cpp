@@ -1,7 +1,7 @@
 #include "support/GuiTestSupport.h"
 
 #include "app/App.h"
-#include "settings/ApplicationIdentity.h"
+#include "engine/settings/ApplicationIdentity.h"
 
 #include <cstdlib>
 
@@ -75,7 +75,8 @@ MainFrame* GuiTest::CreateMainFrame(bool show)
     wxGetApp().SetRunConfiguration(
         MakeRunConfiguration(*wxConfigBase::Get(), wxGetApp().GetCommandLine()));
     MainFrame* frame = new MainFrame(nullptr, wxID_ANY, "Telvio", wxDefaultPosition,
-                                     wxSize(400, 369), wxDEFAULT_FRAME_STYLE);
+                                     wxSize(400, 369), wxDEFAULT_FRAME_STYLE,
+                                     wxGetApp().MakeFrameSetup());
     if (show)
     {
         frame->Show(true);

@@ -9,7 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "platform/Pause.h"
+#include "engine/platform/Pause.h"
 
 namespace
 {

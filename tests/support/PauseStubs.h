@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Pause.h"
+#include "engine/platform/Pause.h"
 #include "support/PtyPair.h"
 
 // A pause that returns at once, for tests about bytes rather than pacing.

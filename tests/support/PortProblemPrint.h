@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "platform/PortProblem.h"
+#include "engine/platform/PortProblem.h"
 
 // Names a kind in test failures instead of its number.
 void PrintTo(PortProblemKind kind, std::ostream* os);

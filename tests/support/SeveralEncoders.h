@@ -7,7 +7,7 @@
 
 #include <wx/string.h>
 
-#include "encoder/EncoderLink.h"
+#include "engine/encoder/EncoderLink.h"
 #include "support/PtyPair.h"
 
 // Pseudo-terminals standing in for several encoders at once.

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/BrowserCommand.h"
+#include "engine/platform/BrowserCommand.h"
 
 namespace
 {

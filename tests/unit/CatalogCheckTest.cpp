@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "languages/CatalogCheck.h"
+#include "engine/languages/CatalogCheck.h"
 #include "support/CatalogBytes.h"
 #include "support/TempFolder.h"
 

@@ -12,7 +12,7 @@
 #include <wx/intl.h>
 #include <wx/translation.h>
 
-#include "languages/CatalogCheck.h"
+#include "engine/languages/CatalogCheck.h"
 #include "support/CatalogBytes.h"
 #include "support/TempFolder.h"
 

@@ -6,7 +6,7 @@
 #include <wx/cmdline.h>
 #include <wx/init.h>
 
-#include "config/CommandLine.h"
+#include "engine/config/CommandLine.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "station/ControlRules.h"
+#include "engine/station/ControlRules.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/EncoderAddress.h"
+#include "engine/platform/EncoderAddress.h"
 
 namespace
 {

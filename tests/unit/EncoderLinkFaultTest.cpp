@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "encoder/EncoderLink.h"
-#include "platform/Pause.h"
-#include "platform/SerialPort.h"
+#include "engine/encoder/EncoderLink.h"
+#include "engine/platform/Pause.h"
+#include "engine/platform/SerialPort.h"
 #include "support/PauseStubs.h"
 #include "support/PortProblemPrint.h"
 #include "support/PtyPair.h"

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "encoder/EncoderLink.h"
+#include "engine/encoder/EncoderLink.h"
 #include "support/LoopbackListener.h"
 #include "support/PauseStubs.h"
 #include "support/PtyPair.h"

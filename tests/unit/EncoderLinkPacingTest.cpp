@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "encoder/EncoderLink.h"
+#include "engine/encoder/EncoderLink.h"
 #include "support/StreamDrain.h"
 
 namespace

@@ -16,9 +16,9 @@
 
 #include <gtest/gtest.h>
 
-#include "encoder/EncoderLink.h"
-#include "feed/FeedText.h"
-#include "platform/SerialPort.h"
+#include "engine/encoder/EncoderLink.h"
+#include "engine/feed/FeedText.h"
+#include "engine/platform/SerialPort.h"
 #include "support/PauseStubs.h"
 #include "support/StreamDrain.h"
 #include "support/TempFolder.h"

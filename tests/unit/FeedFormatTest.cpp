@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 #include <wx/log.h>
 
-#include "feed/FeedFormat.h"
-#include "feed/FeedSkip.h"
-#include "feed/FeedText.h"
-#include "feed/SongTitle.h"
+#include "engine/feed/FeedFormat.h"
+#include "engine/feed/FeedSkip.h"
+#include "engine/feed/FeedText.h"
+#include "engine/feed/SongTitle.h"
 
 namespace
 {

@@ -13,7 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/FinishedWriteWatch.h"
+#include "engine/platform/FinishedWriteWatch.h"
 #include "support/TempFolder.h"
 
 namespace

@@ -12,9 +12,9 @@
 
 #include <gtest/gtest.h>
 
-#include "encoder/TextBytes.h"
-#include "feed/FirstLine.h"
-#include "feed/NowPlayingMonitor.h"
+#include "engine/encoder/TextBytes.h"
+#include "engine/feed/FirstLine.h"
+#include "engine/feed/NowPlayingMonitor.h"
 #include "support/TempFolder.h"
 
 namespace

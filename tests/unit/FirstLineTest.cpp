@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "feed/FirstLine.h"
+#include "engine/feed/FirstLine.h"
 #include "support/TempFolder.h"
 
 namespace

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "languages/HelpBookCheck.h"
+#include "engine/languages/HelpBookCheck.h"
 #include "support/BuildDir.h"
 #include "support/HelpBookZip.h"
 #include "support/TempFolder.h"

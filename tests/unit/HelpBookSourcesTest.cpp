@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "languages/HelpPages.h"
+#include "engine/languages/HelpPages.h"
 #include "support/BuildDir.h"
 #include "support/WholeFile.h"
 

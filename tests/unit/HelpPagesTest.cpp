@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "languages/HelpPages.h"
+#include "engine/languages/HelpPages.h"
 #include "support/TempFolder.h"
 
 namespace fs = std::filesystem;

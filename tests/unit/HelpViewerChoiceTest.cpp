@@ -7,8 +7,8 @@
 #include <wx/fileconf.h>
 #include <wx/sstream.h>
 
-#include "languages/HelpViewerChoice.h"
-#include "settings/Settings.h"
+#include "engine/languages/HelpViewerChoice.h"
+#include "engine/settings/Settings.h"
 
 namespace
 {

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/HostLookup.h"
+#include "engine/platform/HostLookup.h"
 #include "support/CurrentFolder.h"
 #include "support/TempFolder.h"
 #include "support/WholeFile.h"

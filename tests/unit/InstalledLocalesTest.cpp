@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/InstalledLocales.h"
+#include "engine/platform/InstalledLocales.h"
 
 namespace
 {

@@ -14,7 +14,7 @@
 #include <wx/intl.h>
 #include <wx/translation.h>
 
-#include "languages/LanguageList.h"
+#include "engine/languages/LanguageList.h"
 #include "support/TempFolder.h"
 
 namespace

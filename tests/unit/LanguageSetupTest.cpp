@@ -17,8 +17,8 @@
 #include <wx/log.h>
 #include <wx/translation.h>
 
-#include "languages/LanguageSetup.h"
-#include "platform/InstalledLocales.h"
+#include "engine/languages/LanguageSetup.h"
+#include "engine/platform/InstalledLocales.h"
 #include "support/BuildDir.h"
 #include "support/TempFolder.h"
 

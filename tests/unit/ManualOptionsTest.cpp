@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "config/ManualOptions.h"
+#include "engine/config/ManualOptions.h"
 
 namespace
 {

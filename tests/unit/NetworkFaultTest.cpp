@@ -20,10 +20,10 @@
 
 #include <gtest/gtest.h>
 
-#include "encoder/EncoderLink.h"
-#include "platform/HostResolver.h"
-#include "platform/Interruption.h"
-#include "platform/NetworkPort.h"
+#include "engine/encoder/EncoderLink.h"
+#include "engine/platform/HostResolver.h"
+#include "engine/platform/Interruption.h"
+#include "engine/platform/NetworkPort.h"
 #include "support/LoopbackListener.h"
 #include "support/PauseStubs.h"
 #include "support/PortProblemPrint.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "feed/TextDecoding.h"
+#include "engine/feed/TextDecoding.h"
 
 namespace
 {

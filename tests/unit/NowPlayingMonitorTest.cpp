@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "encoder/TextBytes.h"
-#include "feed/NowPlayingMonitor.h"
+#include "engine/encoder/TextBytes.h"
+#include "engine/feed/NowPlayingMonitor.h"
 #include "support/SongFileTimes.h"
 #include "support/TempFolder.h"
 #include "support/UnitAllocationCount.h"

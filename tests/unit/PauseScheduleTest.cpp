@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "encoder/PauseSchedule.h"
-#include "platform/Pause.h"
+#include "engine/encoder/PauseSchedule.h"
+#include "engine/platform/Pause.h"
 #include "support/PauseStubs.h"
 
 namespace

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "encoder/PcsFrames.h"
-#include "encoder/PsPages.h"
-#include "encoder/TextBytes.h"
+#include "engine/encoder/PcsFrames.h"
+#include "engine/encoder/PsPages.h"
+#include "engine/encoder/TextBytes.h"
 
 namespace
 {

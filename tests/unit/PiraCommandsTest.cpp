@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "encoder/PiraCommands.h"
+#include "engine/encoder/PiraCommands.h"
 
 #include <cstdlib>
 

@@ -12,8 +12,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/SerialPort.h"
-#include "platform/UucpLock.h"
+#include "engine/platform/SerialPort.h"
+#include "engine/platform/UucpLock.h"
 #include "support/PortProblemPrint.h"
 #include "support/PtyPair.h"
 #include "support/TempFolder.h"

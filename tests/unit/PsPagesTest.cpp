@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "encoder/PsPages.h"
+#include "engine/encoder/PsPages.h"
 
 namespace
 {

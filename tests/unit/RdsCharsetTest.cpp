@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include "encoder/PcsFrames.h"
-#include "encoder/PiraCommands.h"
-#include "encoder/RdsCharset.h"
-#include "encoder/TextBytes.h"
+#include "engine/encoder/PcsFrames.h"
+#include "engine/encoder/PiraCommands.h"
+#include "engine/encoder/RdsCharset.h"
+#include "engine/encoder/TextBytes.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "platform/SerialPort.h"
+#include "engine/platform/SerialPort.h"
 #include "support/PortProblemPrint.h"
 #include "support/PtyPair.h"
 #include "support/TempFolder.h"

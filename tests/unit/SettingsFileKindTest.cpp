@@ -18,8 +18,8 @@
 #include <wx/intl.h>
 #include <wx/utils.h>
 
-#include "settings/Settings.h"
-#include "settings/SettingsFile.h"
+#include "engine/settings/Settings.h"
+#include "engine/settings/SettingsFile.h"
 #include "support/TempFolder.h"
 #include "support/WholeFile.h"
 

@@ -15,8 +15,8 @@
 
 #include <gtest/gtest.h>
 
-#include "settings/Settings.h"
-#include "settings/SettingsFile.h"
+#include "engine/settings/Settings.h"
+#include "engine/settings/SettingsFile.h"
 #include "support/AsNobody.h"
 #include "support/TempFolder.h"
 #include "support/WholeFile.h"

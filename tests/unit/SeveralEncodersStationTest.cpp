@@ -11,8 +11,8 @@
 
 #include <gtest/gtest.h>
 
-#include "station/StationController.h"
-#include "station/StationTexts.h"
+#include "engine/station/StationController.h"
+#include "engine/station/StationTexts.h"
 #include "support/PauseStubs.h"
 #include "support/SeveralEncoders.h"
 #include "support/SongFileTimes.h"

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "encoder/EncoderLink.h"
-#include "encoder/EncoderPortList.h"
-#include "platform/SerialPort.h"
+#include "engine/encoder/EncoderLink.h"
+#include "engine/encoder/EncoderPortList.h"
+#include "engine/platform/SerialPort.h"
 #include "support/PauseStubs.h"
 #include "support/PortProblemPrint.h"
 #include "support/SeveralEncoders.h"

@@ -7,7 +7,7 @@
 #include <wx/dynarray.h>
 #include <wx/language.h>
 
-#include "languages/StartLanguage.h"
+#include "engine/languages/StartLanguage.h"
 
 namespace
 {

@@ -9,9 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/SerialPort.h"
-#include "station/StationController.h"
-#include "station/StationTexts.h"
+#include "engine/platform/SerialPort.h"
+#include "engine/station/StationController.h"
+#include "engine/station/StationTexts.h"
 #include "support/PauseStubs.h"
 #include "support/PtyPair.h"
 #include "support/SongFileTimes.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "station/StationController.h"
+#include "engine/station/StationController.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "encoder/TextBytes.h"
+#include "engine/encoder/TextBytes.h"
 
 namespace
 {

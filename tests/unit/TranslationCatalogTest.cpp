@@ -16,7 +16,7 @@
 #include <wx/intl.h>
 #include <wx/translation.h>
 
-#include "languages/LanguageList.h"
+#include "engine/languages/LanguageList.h"
 #include "support/BuildDir.h"
 #include "support/ShellCommand.h"
 

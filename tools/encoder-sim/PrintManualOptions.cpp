@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "SimulatorOptions.h"
-#include "config/ManualOptions.h"
+#include "engine/config/ManualOptions.h"
 
 int main()
 {

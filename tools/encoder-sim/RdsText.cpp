@@ -1,6 +1,6 @@
 #include "RdsText.h"
 
-#include "encoder/RdsTableData.h"
+#include "engine/encoder/RdsTableData.h"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "config/CommandOption.h"
+#include "engine/config/CommandOption.h"
 
 // Every option the simulator accepts, written "--name VALUE" (or "--name=VALUE"): the one table
 // that --help and the manual page's OPTIONS section are made from.

@@ -2,8 +2,8 @@
 // program's command-line parser is made from; the build splices them into the page.
 #include <cstdio>
 
-#include "config/CommandLine.h"
-#include "config/ManualOptions.h"
+#include "engine/config/CommandLine.h"
+#include "engine/config/ManualOptions.h"
 
 int main()
 {

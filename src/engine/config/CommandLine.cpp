@@ -1,4 +1,4 @@
-#include "config/CommandLine.h"
+#include "engine/config/CommandLine.h"
 
 #ifndef TELVIO_VERSION
 #error "the build gives the program's version as TELVIO_VERSION"

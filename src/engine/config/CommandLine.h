@@ -6,9 +6,9 @@
 #include <wx/cmdline.h>
 #include <wx/string.h>
 
-#include "config/CommandOption.h"
-#include "encoder/RdsCharset.h"
-#include "settings/Settings.h"
+#include "engine/config/CommandOption.h"
+#include "engine/encoder/RdsCharset.h"
+#include "engine/settings/Settings.h"
 
 // The exit status of a command line the program refuses (an unknown option, a bad value).
 constexpr int kBadCommandLineStatus = 2;

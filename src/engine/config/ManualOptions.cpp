@@ -1,4 +1,4 @@
-#include "config/ManualOptions.h"
+#include "engine/config/ManualOptions.h"
 
 #include <cctype>
 

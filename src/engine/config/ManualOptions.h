@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "config/CommandOption.h"
+#include "engine/config/CommandOption.h"
 
 // The OPTIONS entries of a manual page in roff (man macros), one tagged paragraph per option in
 // the table's order: the tag in bold with the value's name in italics, written "--name=VALUE"

@@ -1,4 +1,4 @@
-#include "config/RunConfiguration.h"
+#include "engine/config/RunConfiguration.h"
 
 wxString ResolveNowPlayingPath(const wxString& named, const HostInstallation& host)
 {

@@ -3,9 +3,9 @@
 #include <wx/config.h>
 #include <wx/string.h>
 
-#include "config/CommandLine.h"
-#include "platform/HostLookup.h"
-#include "settings/Settings.h"
+#include "engine/config/CommandLine.h"
+#include "engine/platform/HostLookup.h"
+#include "engine/settings/Settings.h"
 
 // Everything a start decides before the first window or send, made once: the stored settings
 // with this run's command line on top, what the host lookup found, and the now-playing file

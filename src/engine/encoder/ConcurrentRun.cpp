@@ -1,4 +1,4 @@
-#include "encoder/ConcurrentRun.h"
+#include "engine/encoder/ConcurrentRun.h"
 
 #include <system_error>
 #include <thread>

@@ -1,13 +1,13 @@
-#include "encoder/EncoderLink.h"
+#include "engine/encoder/EncoderLink.h"
 
 #include <algorithm>
 #include <string>
 
-#include "encoder/ConcurrentRun.h"
-#include "encoder/EncoderPortList.h"
-#include "encoder/PcsFrames.h"
-#include "encoder/PortCheck.h"
-#include "encoder/Transmission.h"
+#include "engine/encoder/ConcurrentRun.h"
+#include "engine/encoder/EncoderPortList.h"
+#include "engine/encoder/PcsFrames.h"
+#include "engine/encoder/PortCheck.h"
+#include "engine/encoder/Transmission.h"
 
 namespace
 {

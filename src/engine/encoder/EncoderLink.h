@@ -5,13 +5,13 @@
 
 #include <wx/string.h>
 
-#include "encoder/EncoderProtocol.h"
-#include "encoder/PiraCommands.h"
-#include "encoder/RdsCharset.h"
-#include "encoder/RdsDelay.h"
-#include "encoder/SendOutcome.h"
-#include "encoder/SendReport.h"
-#include "platform/PortProblem.h"
+#include "engine/encoder/EncoderProtocol.h"
+#include "engine/encoder/PiraCommands.h"
+#include "engine/encoder/RdsCharset.h"
+#include "engine/encoder/RdsDelay.h"
+#include "engine/encoder/SendOutcome.h"
+#include "engine/encoder/SendReport.h"
+#include "engine/platform/PortProblem.h"
 
 // What a send needs to know besides the texts: which port, which protocol, the PS delay and
 // mode, and the character set. Typed: no list positions, no label texts.

@@ -1,4 +1,4 @@
-#include "encoder/EncoderPortList.h"
+#include "engine/encoder/EncoderPortList.h"
 
 #include <algorithm>
 #include <climits>
@@ -7,7 +7,7 @@
 
 #include <wx/tokenzr.h>
 
-#include "platform/SerialPort.h"
+#include "engine/platform/SerialPort.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "encoder/EncoderProtocol.h"
+#include "engine/encoder/EncoderProtocol.h"
 
 ProtocolTiming GetProtocolTiming(EncoderProtocol protocol)
 {

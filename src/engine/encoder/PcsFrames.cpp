@@ -1,9 +1,9 @@
-#include "encoder/PcsFrames.h"
+#include "engine/encoder/PcsFrames.h"
 
 #include <cstdio>
 
-#include "encoder/PsPages.h"
-#include "encoder/TextBytes.h"
+#include "engine/encoder/PsPages.h"
+#include "engine/encoder/TextBytes.h"
 
 namespace
 {

@@ -6,9 +6,9 @@
 
 #include <wx/string.h>
 
-#include "encoder/PsPages.h"
-#include "encoder/RdsCharset.h"
-#include "encoder/RdsDelay.h"
+#include "engine/encoder/PsPages.h"
+#include "engine/encoder/RdsCharset.h"
+#include "engine/encoder/RdsDelay.h"
 
 // One RT frame, then a PS frame and a PD (display time) frame for each page.
 constexpr int kPcsFrameCount = 1 + kPsPageCount + kPsPageCount;

@@ -1,6 +1,6 @@
-#include "encoder/PiraCommands.h"
+#include "engine/encoder/PiraCommands.h"
 
-#include "encoder/TextBytes.h"
+#include "engine/encoder/TextBytes.h"
 
 namespace
 {

@@ -6,9 +6,9 @@
 
 #include <wx/string.h>
 
-#include "encoder/RdsCharset.h"
-#include "encoder/RdsDelay.h"
-#include "encoder/RtPlusTags.h"
+#include "engine/encoder/RdsCharset.h"
+#include "engine/encoder/RdsDelay.h"
+#include "engine/encoder/RtPlusTags.h"
 
 // What the encoder was last told, for the whole run: LABPER=, DPS1MOD= and RTPRUN= go out only
 // when their value changes. -1 before the first line of its kind went out.

@@ -1,8 +1,8 @@
-#include "encoder/PortCheck.h"
+#include "engine/encoder/PortCheck.h"
 
-#include "platform/EncoderAddress.h"
-#include "platform/NetworkPort.h"
-#include "platform/SerialPort.h"
+#include "engine/platform/EncoderAddress.h"
+#include "engine/platform/NetworkPort.h"
+#include "engine/platform/SerialPort.h"
 
 PortProblem CheckEncoderPort(const wxString& portName)
 {

@@ -2,7 +2,7 @@
 
 #include <wx/string.h>
 
-#include "platform/PortProblem.h"
+#include "engine/platform/PortProblem.h"
 
 // Whether the encoder's port would do right now, without sending anything: a serial device
 // opens exclusively and is a terminal line (a plain file or a folder would open, "connect", and

@@ -1,4 +1,4 @@
-#include "encoder/PsPages.h"
+#include "engine/encoder/PsPages.h"
 
 #include <algorithm>
 

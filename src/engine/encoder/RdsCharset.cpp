@@ -1,6 +1,6 @@
-#include "encoder/RdsCharset.h"
+#include "engine/encoder/RdsCharset.h"
 
-#include "encoder/RdsTableData.h"
+#include "engine/encoder/RdsTableData.h"
 
 #include <array>
 

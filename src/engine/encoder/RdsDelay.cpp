@@ -1,4 +1,4 @@
-#include "encoder/RdsDelay.h"
+#include "engine/encoder/RdsDelay.h"
 
 std::optional<RdsDelay> RdsDelay::FromSeconds(long seconds)
 {

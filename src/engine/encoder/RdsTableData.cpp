@@ -1,4 +1,4 @@
-#include "encoder/RdsTableData.h"
+#include "engine/encoder/RdsTableData.h"
 
 // Codes 0x20-0x7D follow ASCII except four: 0x24 is the currency sign "¤" (the dollar is 0xAB),
 // 0x5E the horizontal bar "―", 0x60 the double vertical line "‖" and 0x7E the overline "¯".

@@ -1,4 +1,4 @@
-#include "encoder/RtPlusTags.h"
+#include "engine/encoder/RtPlusTags.h"
 
 #include <algorithm>
 

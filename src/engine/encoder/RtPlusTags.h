@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "encoder/TextSpan.h"
+#include "engine/encoder/TextSpan.h"
 
 // RadioText Plus tells a receiver which stretches of the RT are the song's items, so it can
 // list "Artist" and "Title" on their own. A receiver shows the first 64 characters of an RT,

@@ -5,8 +5,8 @@
 
 #include <wx/string.h>
 
-#include "encoder/SendOutcome.h"
-#include "platform/PortProblem.h"
+#include "engine/encoder/SendOutcome.h"
+#include "engine/platform/PortProblem.h"
 
 // How one send went at one listed encoder.
 struct EncoderSendResult

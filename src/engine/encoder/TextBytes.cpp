@@ -1,4 +1,4 @@
-#include "encoder/TextBytes.h"
+#include "engine/encoder/TextBytes.h"
 
 std::string ToEncoderBytes(const wxString& text)
 {

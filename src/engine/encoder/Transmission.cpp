@@ -1,8 +1,8 @@
-#include "encoder/Transmission.h"
+#include "engine/encoder/Transmission.h"
 
-#include "platform/EncoderAddress.h"
-#include "platform/Interruption.h"
-#include "platform/Pause.h"
+#include "engine/platform/EncoderAddress.h"
+#include "engine/platform/Interruption.h"
+#include "engine/platform/Pause.h"
 
 namespace
 {

@@ -5,10 +5,10 @@
 
 #include <wx/string.h>
 
-#include "encoder/PauseSchedule.h"
-#include "encoder/SendOutcome.h"
-#include "platform/NetworkPort.h"
-#include "platform/SerialPort.h"
+#include "engine/encoder/PauseSchedule.h"
+#include "engine/encoder/SendOutcome.h"
+#include "engine/platform/NetworkPort.h"
+#include "engine/platform/SerialPort.h"
 
 // One self-contained use of the port: open, configure, write and pause, close. The first
 // failure ends it: later writes are skipped, and End() reports that failure. The port is a

@@ -1,4 +1,4 @@
-#include "feed/FeedFormat.h"
+#include "engine/feed/FeedFormat.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 
 #include <wx/string.h>
 
-#include "encoder/TextSpan.h"
-#include "feed/SongTitle.h"
+#include "engine/encoder/TextSpan.h"
+#include "engine/feed/SongTitle.h"
 
 // One "feedskip" expression and the key it was read from, so an error can name the key.
 struct FeedSkipExpression

@@ -1,4 +1,4 @@
-#include "feed/FeedSkip.h"
+#include "engine/feed/FeedSkip.h"
 
 #include <wx/log.h>
 #include <wx/regex.h>

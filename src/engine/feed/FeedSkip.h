@@ -6,7 +6,7 @@
 
 #include <wx/string.h>
 
-#include "feed/FeedFormat.h"
+#include "engine/feed/FeedFormat.h"
 
 class wxRegEx;
 

@@ -1,4 +1,4 @@
-#include "feed/FeedText.h"
+#include "engine/feed/FeedText.h"
 
 FeedText PrepareFeedText(const wxString& line, const wxString& staticText,
                          const FeedFormat& settings, const FeedSkipFilter& skip)

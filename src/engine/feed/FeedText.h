@@ -4,9 +4,9 @@
 
 #include <wx/string.h>
 
-#include "encoder/RtPlusTags.h"
-#include "feed/FeedFormat.h"
-#include "feed/FeedSkip.h"
+#include "engine/encoder/RtPlusTags.h"
+#include "engine/feed/FeedFormat.h"
+#include "engine/feed/FeedSkip.h"
 
 // What the song feed puts on air for one now-playing line.
 struct FeedText

@@ -1,4 +1,4 @@
-#include "feed/FirstLine.h"
+#include "engine/feed/FirstLine.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "feed/TextDecoding.h"
+#include "engine/feed/TextDecoding.h"
 
 namespace
 {

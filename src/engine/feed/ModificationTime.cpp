@@ -1,4 +1,4 @@
-#include "feed/ModificationTime.h"
+#include "engine/feed/ModificationTime.h"
 
 #include <sys/stat.h>
 

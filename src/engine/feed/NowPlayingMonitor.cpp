@@ -1,8 +1,8 @@
-#include "feed/NowPlayingMonitor.h"
+#include "engine/feed/NowPlayingMonitor.h"
 
-#include "feed/FirstLine.h"
-#include "feed/SystemFolders.h"
-#include "feed/TextDecoding.h"
+#include "engine/feed/FirstLine.h"
+#include "engine/feed/SystemFolders.h"
+#include "engine/feed/TextDecoding.h"
 
 namespace
 {

@@ -8,7 +8,7 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
-#include "feed/ModificationTime.h"
+#include "engine/feed/ModificationTime.h"
 
 // How often the window asks the monitor while connected: a title reaches the air at most this
 // long after the playout program wrote it, at the cost of one stat() per tick.

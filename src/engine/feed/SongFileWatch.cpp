@@ -1,4 +1,4 @@
-#include "feed/SongFileWatch.h"
+#include "engine/feed/SongFileWatch.h"
 
 bool SongFileWatch::Start(const wxString& path, Callback onFinishedWrite)
 {

@@ -6,7 +6,7 @@
 #include <wx/evtloopsrc.h>
 #include <wx/string.h>
 
-#include "platform/FinishedWriteWatch.h"
+#include "engine/platform/FinishedWriteWatch.h"
 
 // Puts a new title on air the moment the playout program finishes writing the now-playing
 // file, rather than at the next poll: the watch's descriptor joins the event loop, and each

@@ -1,4 +1,4 @@
-#include "feed/SongTitle.h"
+#include "engine/feed/SongTitle.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 
 #include <wx/string.h>
 
-#include "encoder/TextSpan.h"
+#include "engine/encoder/TextSpan.h"
 
 // Which part of a now-playing line comes first, before the separator.
 enum class TitleOrder

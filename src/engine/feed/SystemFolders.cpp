@@ -1,4 +1,4 @@
-#include "feed/SystemFolders.h"
+#include "engine/feed/SystemFolders.h"
 
 #include <climits>
 #include <cstdlib>

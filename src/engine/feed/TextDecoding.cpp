@@ -1,6 +1,6 @@
-#include "feed/TextDecoding.h"
+#include "engine/feed/TextDecoding.h"
 
-#include "encoder/TextBytes.h"
+#include "engine/encoder/TextBytes.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "languages/CatalogCheck.h"
+#include "engine/languages/CatalogCheck.h"
 
 #include <cctype>
 #include <cstdint>

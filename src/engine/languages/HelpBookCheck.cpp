@@ -1,4 +1,4 @@
-#include "languages/HelpBookCheck.h"
+#include "engine/languages/HelpBookCheck.h"
 
 #include <algorithm>
 #include <cctype>

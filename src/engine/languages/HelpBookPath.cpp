@@ -1,4 +1,4 @@
-#include "languages/HelpBookPath.h"
+#include "engine/languages/HelpBookPath.h"
 
 #include <wx/filename.h>
 

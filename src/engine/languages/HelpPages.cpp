@@ -1,4 +1,4 @@
-#include "languages/HelpPages.h"
+#include "engine/languages/HelpPages.h"
 
 #include <cstring>
 #include <string>

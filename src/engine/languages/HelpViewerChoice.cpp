@@ -1,4 +1,4 @@
-#include "languages/HelpViewerChoice.h"
+#include "engine/languages/HelpViewerChoice.h"
 
 std::optional<HelpViewerSetting> HelpViewerSettingFromName(const wxString& name)
 {

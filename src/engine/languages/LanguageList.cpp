@@ -1,4 +1,4 @@
-#include "languages/LanguageList.h"
+#include "engine/languages/LanguageList.h"
 
 #include <algorithm>
 #include <utility>

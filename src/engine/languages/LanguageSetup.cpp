@@ -1,10 +1,10 @@
-#include "languages/LanguageSetup.h"
+#include "engine/languages/LanguageSetup.h"
 
 #include <algorithm>
 
 #include <wx/translation.h>
 
-#include "languages/CatalogCheck.h"
+#include "engine/languages/CatalogCheck.h"
 
 std::vector<std::string> LocaleNamesOf(const wxLanguageInfo& info)
 {

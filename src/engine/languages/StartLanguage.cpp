@@ -1,11 +1,11 @@
-#include "languages/StartLanguage.h"
+#include "engine/languages/StartLanguage.h"
 
 #include <cstdlib>
 
 #include <wx/arrstr.h>
 #include <wx/intl.h>
 
-#include "languages/LanguageList.h"
+#include "engine/languages/LanguageList.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "platform/AtomicFile.h"
+#include "engine/platform/AtomicFile.h"
 
 #include <cerrno>
 

@@ -1,4 +1,4 @@
-#include "platform/BrowserCommand.h"
+#include "engine/platform/BrowserCommand.h"
 
 #include <wx/cmdline.h>
 #include <wx/tokenzr.h>

@@ -1,4 +1,4 @@
-#include "platform/EncoderAddress.h"
+#include "engine/platform/EncoderAddress.h"
 
 #include <cctype>
 

@@ -1,4 +1,4 @@
-#include "platform/ExecutablePathQuery.h"
+#include "engine/platform/ExecutablePathQuery.h"
 
 #include <climits>
 #include <unistd.h>

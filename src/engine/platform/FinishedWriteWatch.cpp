@@ -1,4 +1,4 @@
-#include "platform/FinishedWriteWatch.h"
+#include "engine/platform/FinishedWriteWatch.h"
 
 #include <cerrno>
 #include <cstring>

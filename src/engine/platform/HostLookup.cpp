@@ -1,11 +1,11 @@
-#include "platform/HostLookup.h"
+#include "engine/platform/HostLookup.h"
 
 #include <wx/filefn.h>
 #include <wx/fileconf.h>
 #include <wx/utils.h>
 #include <wx/wfstream.h>
 
-#include "platform/XdgConfigFolders.h"
+#include "engine/platform/XdgConfigFolders.h"
 
 wxString FindHostConfigFile()
 {

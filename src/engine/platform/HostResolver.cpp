@@ -1,6 +1,6 @@
-#include "platform/HostResolver.h"
+#include "engine/platform/HostResolver.h"
 
-#include "platform/Interruption.h"
+#include "engine/platform/Interruption.h"
 
 #include <condition_variable>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/InstalledLocales.h"
+#include "engine/platform/InstalledLocales.h"
 
 #include <locale.h>
 

@@ -1,4 +1,4 @@
-#include "platform/Interruption.h"
+#include "engine/platform/Interruption.h"
 
 #include <csignal>
 

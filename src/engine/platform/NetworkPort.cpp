@@ -1,7 +1,7 @@
-#include "platform/NetworkPort.h"
+#include "engine/platform/NetworkPort.h"
 
-#include "platform/HostResolver.h"
-#include "platform/Interruption.h"
+#include "engine/platform/HostResolver.h"
+#include "engine/platform/Interruption.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/EncoderAddress.h"
-#include "platform/PortProblem.h"
-#include "platform/PortWriteStatus.h"
+#include "engine/platform/EncoderAddress.h"
+#include "engine/platform/PortProblem.h"
+#include "engine/platform/PortWriteStatus.h"
 
 // One use of an encoder on the network, from connect to close, with the surface of a serial
 // port (platform/SerialPort.h): a transmission uses either the same way. TCP: one connection,

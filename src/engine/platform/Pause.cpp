@@ -1,6 +1,6 @@
-#include "platform/Pause.h"
+#include "engine/platform/Pause.h"
 
-#include "platform/Interruption.h"
+#include "engine/platform/Interruption.h"
 
 #include <cerrno>
 #include <ctime>

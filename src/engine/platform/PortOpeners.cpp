@@ -1,4 +1,4 @@
-#include "platform/PortOpeners.h"
+#include "engine/platform/PortOpeners.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/RegularFileRead.h"
+#include "engine/platform/RegularFileRead.h"
 
 #include <cerrno>
 

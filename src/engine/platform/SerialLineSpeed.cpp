@@ -1,4 +1,4 @@
-#include "platform/SerialLineSpeed.h"
+#include "engine/platform/SerialLineSpeed.h"
 
 #include <asm/termbits.h>
 #include <sys/ioctl.h>

@@ -1,8 +1,8 @@
-#include "platform/SerialPort.h"
+#include "engine/platform/SerialPort.h"
 
-#include "platform/Interruption.h"
-#include "platform/PortOpeners.h"
-#include "platform/SerialLineSpeed.h"
+#include "engine/platform/Interruption.h"
+#include "engine/platform/PortOpeners.h"
+#include "engine/platform/SerialLineSpeed.h"
 
 #include <cctype>
 #include <cerrno>

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/PortProblem.h"
-#include "platform/PortWriteStatus.h"
-#include "platform/UucpLock.h"
+#include "engine/platform/PortProblem.h"
+#include "engine/platform/PortWriteStatus.h"
+#include "engine/platform/UucpLock.h"
 
 // The device path that a port-box text names: "COMn" (any case, n >= 1) is /dev/ttyS{n-1}, a
 // text starting with '/' is a path already, any other text is a name under /dev. An empty

@@ -1,4 +1,4 @@
-#include "platform/SystemLog.h"
+#include "engine/platform/SystemLog.h"
 
 #include <syslog.h>
 

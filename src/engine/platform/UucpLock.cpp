@@ -1,4 +1,4 @@
-#include "platform/UucpLock.h"
+#include "engine/platform/UucpLock.h"
 
 #include <cerrno>
 #include <chrono>

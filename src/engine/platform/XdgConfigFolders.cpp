@@ -1,4 +1,4 @@
-#include "platform/XdgConfigFolders.h"
+#include "engine/platform/XdgConfigFolders.h"
 
 #include <wx/tokenzr.h>
 #include <wx/utils.h>

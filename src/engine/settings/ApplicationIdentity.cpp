@@ -1,4 +1,4 @@
-#include "settings/ApplicationIdentity.h"
+#include "engine/settings/ApplicationIdentity.h"
 
 #include <wx/app.h>
 #include <wx/stdpaths.h>

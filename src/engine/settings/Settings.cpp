@@ -1,4 +1,4 @@
-#include "settings/Settings.h"
+#include "engine/settings/Settings.h"
 
 #include <algorithm>
 #include <string>
@@ -8,9 +8,9 @@
 #include <wx/filename.h>
 #include <wx/mstream.h>
 
-#include "platform/AtomicFile.h"
-#include "platform/XdgConfigFolders.h"
-#include "settings/SettingsFile.h"
+#include "engine/platform/AtomicFile.h"
+#include "engine/platform/XdgConfigFolders.h"
+#include "engine/settings/SettingsFile.h"
 
 namespace
 {

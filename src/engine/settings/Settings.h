@@ -5,11 +5,11 @@
 #include <wx/config.h>
 #include <wx/string.h>
 
-#include "encoder/EncoderProtocol.h"
-#include "encoder/RdsCharset.h"
-#include "encoder/RdsDelay.h"
-#include "feed/FeedFormat.h"
-#include "languages/HelpViewerChoice.h"
+#include "engine/encoder/EncoderProtocol.h"
+#include "engine/encoder/RdsCharset.h"
+#include "engine/encoder/RdsDelay.h"
+#include "engine/feed/FeedFormat.h"
+#include "engine/languages/HelpViewerChoice.h"
 
 // Every key the program stores at the root of Telvio.conf, with its value on a first start.
 // The stored numbers keep their meaning: "delay" is the position in the delay choice (0 is one

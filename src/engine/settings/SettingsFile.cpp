@@ -1,4 +1,4 @@
-#include "settings/SettingsFile.h"
+#include "engine/settings/SettingsFile.h"
 
 #include <algorithm>
 #include <string>
@@ -8,7 +8,7 @@
 #include <wx/log.h>
 #include <wx/mstream.h>
 
-#include "platform/RegularFileRead.h"
+#include "engine/platform/RegularFileRead.h"
 
 namespace
 {

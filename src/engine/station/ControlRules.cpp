@@ -1,4 +1,4 @@
-#include "station/ControlRules.h"
+#include "engine/station/ControlRules.h"
 
 bool IsControlEnabled(RuledControl control, const WindowMode& mode)
 {

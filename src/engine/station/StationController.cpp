@@ -1,9 +1,9 @@
-#include "station/StationController.h"
+#include "engine/station/StationController.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "station/StationTexts.h"
+#include "engine/station/StationTexts.h"
 
 StationController::StationController(LogSink log) : m_log(std::move(log))
 {

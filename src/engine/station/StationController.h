@@ -8,10 +8,10 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
-#include "encoder/EncoderLink.h"
-#include "feed/FeedSkip.h"
-#include "feed/FeedText.h"
-#include "feed/NowPlayingMonitor.h"
+#include "engine/encoder/EncoderLink.h"
+#include "engine/feed/FeedSkip.h"
+#include "engine/feed/FeedText.h"
+#include "engine/feed/NowPlayingMonitor.h"
 
 // The link's one state. "Busy" means a song send is in progress: its box may be open, and the
 // event loop that runs under a box must not start another tick or a new connection.

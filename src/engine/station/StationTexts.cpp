@@ -1,4 +1,4 @@
-#include "station/StationTexts.h"
+#include "engine/station/StationTexts.h"
 
 #include <wx/translation.h>
 

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "encoder/SendOutcome.h"
-#include "encoder/SendReport.h"
-#include "platform/PortProblem.h"
+#include "engine/encoder/SendOutcome.h"
+#include "engine/encoder/SendReport.h"
+#include "engine/platform/PortProblem.h"
 
 // Every sentence the station says about its link, in one place: the boxes, the status texts and
 // the log lines of both front ends are made here, so that one cause reads the same everywhere.

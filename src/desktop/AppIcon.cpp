@@ -1,4 +1,4 @@
-#include "platform/AppIcon.h"
+#include "desktop/AppIcon.h"
 
 #include "AppIconData.h"
 

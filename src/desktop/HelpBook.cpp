@@ -1,6 +1,6 @@
-#include "platform/HelpBook.h"
+#include "desktop/HelpBook.h"
 
-#include "languages/HelpBookCheck.h"
+#include "engine/languages/HelpBookCheck.h"
 
 #include <wx/filename.h>
 #include <wx/filesys.h>

@@ -1,4 +1,4 @@
-#include "platform/WebBrowser.h"
+#include "desktop/WebBrowser.h"
 
 #include <vector>
 
@@ -6,7 +6,7 @@
 #include <wx/log.h>
 #include <wx/utils.h>
 
-#include "platform/BrowserCommand.h"
+#include "engine/platform/BrowserCommand.h"
 
 namespace
 {
