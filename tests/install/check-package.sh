@@ -127,6 +127,49 @@ grep -Eq 'libwx_gtk|libgtk|libX11' <<<"$needed" &&
   "$r/usr/lib/systemd/system/telviod.service" "$r/usr/lib/systemd/user/telviod.service" ||
   fail "systemd-analyze finds fault with an installed unit"
 
+# The maintainer scripts, run as dpkg runs them, with the service manager's helpers stood in
+# for by ones that note their arguments: a first installation enables the unit and starts
+# nothing, an upgrade restarts it where it runs, a removal stops and masks it, a purge forgets
+# it. No systemd runs here (no /run/systemd/system), so the starting and stopping steps are
+# checked only where the machine has one.
+control="$out/control-telviod"
+dpkg-deb -e "${deb[telviod]}" "$control"
+for script in postinst prerm postrm; do
+  [ -x "$control/$script" ] || fail "telviod has no executable $script"
+  sh -n "$control/$script" || fail "telviod's $script is not valid sh"
+done
+stubs="$out/stubs"
+mkdir -p "$stubs"
+for helper in deb-systemd-helper deb-systemd-invoke systemctl; do
+  printf '#!/bin/sh\necho "%s $*" >> "%s"\n' "$helper" "$out/calls" > "$stubs/$helper"
+  chmod 755 "$stubs/$helper"
+done
+calls_of() {
+  : > "$out/calls"
+  (unset DPKG_ROOT; PATH="$stubs:$PATH" "$control/$1" "${@:2}") || echo "(exit status $?)"
+  tr '\n' '|' < "$out/calls"
+}
+running=""
+[ -d /run/systemd/system ] && running=yes
+expect_calls() {
+  local got
+  got=$(calls_of "${@:2}")
+  [[ $got == *"$1"* ]] || fail "telviod's ${*:2}: expected '$1' among: $got"
+}
+expect_calls "deb-systemd-helper enable telviod.service" postinst configure
+[[ $(calls_of postinst configure) != *"invoke start"* ]] ||
+  fail "a first installation starts telviod before its port is set"
+expect_calls "deb-systemd-helper purge telviod.service" postrm purge
+if [ -n "$running" ]; then
+  expect_calls "deb-systemd-invoke try-restart telviod.service" postinst configure "$version-1"
+  expect_calls "deb-systemd-invoke stop telviod.service" prerm remove
+fi
+[[ $(calls_of prerm upgrade "$version-9") != *stop* ]] || fail "an upgrade stops telviod"
+# Installing into another root touches nothing of the running system.
+: > "$out/calls"
+[ -z "$(DPKG_ROOT=/nonexistent PATH="$stubs:$PATH" "$control/postinst" configure;
+        cat "$out/calls")" ] || fail "postinst acts on the running system under DPKG_ROOT"
+
 # ---- both ----
 for package in "${packages[@]}"; do
   r=${root[$package]}
@@ -165,7 +208,9 @@ install_root() {
 into() {
   local target=$1
   shift
-  dpkg --root="$target" --force-depends --force-not-root --log=/dev/null "$@" \
+  # The empty root has no shell: the scripts run outside it, with DPKG_ROOT naming it.
+  dpkg --root="$target" --force-depends --force-not-root --force-script-chrootless \
+    --log=/dev/null "$@" \
     > "$out/dpkg.log" 2>&1 || { cat "$out/dpkg.log"; return 1; }
 }
 install_root "$out/installed"
