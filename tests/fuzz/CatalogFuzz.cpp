@@ -16,7 +16,7 @@
 #include <wx/log.h>
 #include <wx/translation.h>
 
-#include "languages/CatalogCheck.h"
+#include "engine/languages/CatalogCheck.h"
 
 namespace
 {
