@@ -9,15 +9,17 @@
 #include <wx/generic/msgdlgg.h>
 #include <wx/log.h>
 
+#include "app/StartupReport.h"
+#include "desktop/HelpBook.h"
 #include "engine/languages/CatalogCheck.h"
 #include "engine/languages/HelpBookPath.h"
 #include "engine/languages/LanguageSetup.h"
 #include "engine/languages/StartLanguage.h"
-#include "app/StartupReport.h"
-#include "desktop/HelpBook.h"
 #include "engine/platform/InstalledLocales.h"
+#include "engine/platform/XdgConfigFolders.h"
 #include "engine/settings/Settings.h"
 #include "engine/settings/SettingsFile.h"
+#include "engine/station/HostSearchText.h"
 #include "ui/MainFrame.h"
 #include "ui/SettingsReadError.h"
 
@@ -139,6 +141,7 @@ bool App::OnInit()
                                                     "incorrectly.\nPlease, install it before "
                                                     "using this program."),
                                    "Message", wxOK | wxCENTRE | wxICON_INFORMATION);
+        box.SetExtendedMessage(DescribeHostSearch(GetUserConfigFolder(), GetSystemConfigFolders()));
         box.ShowModal();
         return false;
     }
