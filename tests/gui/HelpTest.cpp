@@ -316,10 +316,10 @@ TEST_F(HelpInBrowserTest, WithoutThePagesF1ShowsTheBook)
     EXPECT_FALSE(wxFileName::FileExists(m_record));
 }
 
-TEST_F(HelpInBrowserTest, WithoutABrowserF1ShowsTheBook)
+TEST_F(HelpInBrowserTest, WithoutABrowserF1SaysWhereThePagesAreAndShowsTheBook)
 {
     // The desktop's own handler for web pages comes before xdg-open; only a desktop with none
-    // has no browser at all.
+    // has no browser at all (the window tests hide the machine's: GuiTestMain.cpp).
     if (GAppInfo* handler = g_app_info_get_default_for_type("text/html", FALSE))
     {
         g_object_unref(handler);
@@ -330,6 +330,11 @@ TEST_F(HelpInBrowserTest, WithoutABrowserF1ShowsTheBook)
     wxSetEnv("PATH", m_home + "/bin"); // no xdg-open
     MainFrame* frame = StartWithBook(TestBuildDir() + "/Telvio.htb");
 
-    ChooseMenu(frame, wxID_HELP);
+    ShownMessage shown;
+    wxTEST_DIALOG(ChooseMenu(frame, wxID_HELP), ExpectMessageBox(shown));
+    ASSERT_TRUE(shown.shown);
+    EXPECT_TRUE(shown.message.Contains("Its pages are in " + TestBuildDir() + "/html;"))
+        << shown.message;
+    EXPECT_TRUE(shown.message.Contains("index.html")) << shown.message;
     ExpectBuiltinViewerAt(TestBuildDir() + "/Telvio.htb");
 }
