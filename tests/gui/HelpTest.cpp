@@ -10,10 +10,14 @@
 #include <wx/filename.h>
 #include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
+#include <wx/toolbar.h>
 #include <wx/treectrl.h>
 #include <wx/utils.h>
 
+#include <functional>
+
 #include <gio/gio.h>
+#include <gtk/gtk.h>
 
 #include "app/App.h"
 #include "desktop/HelpBook.h"
@@ -72,6 +76,42 @@ protected:
 };
 }
 
+namespace
+{
+// What a screen reader hears for each button of the viewer's toolbar: its tooltip's text.
+void ExpectToolbarButtonsNamed(wxWindow* frame)
+{
+    wxToolBar* bar = nullptr;
+    std::function<void(wxWindow*)> find = [&](wxWindow* window) {
+        if (!bar)
+            bar = wxDynamicCast(window, wxToolBar);
+        for (wxWindow* child : window->GetChildren())
+            find(child);
+    };
+    find(frame);
+    ASSERT_NE(bar, nullptr);
+    // The bar itself, or the handle box that holds it when it can be undocked.
+    GtkWidget* widget = static_cast<GtkWidget*>(bar->GetHandle());
+    if (GTK_IS_BIN(widget))
+        widget = gtk_bin_get_child(GTK_BIN(widget));
+    ASSERT_TRUE(GTK_IS_TOOLBAR(widget));
+    GtkToolbar* toolbar = GTK_TOOLBAR(widget);
+    int named = 0;
+    for (size_t position = 0; position < bar->GetToolsCount(); ++position)
+    {
+        const wxToolBarToolBase* tool = bar->GetToolByPos(position);
+        if (tool->IsSeparator())
+            continue;
+        GtkWidget* button = gtk_bin_get_child(GTK_BIN(gtk_toolbar_get_nth_item(toolbar, position)));
+        const char* name = atk_object_get_name(gtk_widget_get_accessible(button));
+        EXPECT_EQ(wxString::FromUTF8(name ? name : ""), tool->GetShortHelp()) << position;
+        EXPECT_FALSE(tool->GetShortHelp().empty()) << position;
+        ++named;
+    }
+    EXPECT_GT(named, 3);
+}
+}
+
 TEST_F(HelpTest, BuiltBooksOpenAtTheirContentsPage)
 {
     const BookCase cases[] = {
@@ -102,6 +142,7 @@ TEST_F(HelpTest, BuiltBooksOpenAtTheirContentsPage)
         ASSERT_GE(titles.size(), 2u);
         EXPECT_EQ(titles[0], wxString::FromUTF8(c.title));
         EXPECT_EQ(titles[1], wxString::FromUTF8(c.firstTopic));
+        ExpectToolbarButtonsNamed(frame);
 
         frame->Close(true);
         EXPECT_TRUE(WaitFor(HelpFrameGone));
