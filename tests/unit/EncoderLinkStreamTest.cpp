@@ -441,7 +441,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SendStreamPcs, testing::Values(
             {"A B     "}, "2"}),
     [](const testing::TestParamInfo<PcsCase>& info) { return std::string(info.param.name); });
 
-TEST_F(EncoderLinkStreamTest, RadioTextLongerThanThePtyBufferGoesOutWhole)
+// A receiver shows 64 characters of an RT: a title longer than the pseudo-terminal's buffer
+// once went out whole, holding a slow port for minutes.
+TEST_F(EncoderLinkStreamTest, RadioTextLongerThanThePtyBufferGoesOutAsWhatAReceiverShows)
 {
     ScopedPause noPause;
     UseProtocol(EncoderProtocol::PcsElectronics);
@@ -453,10 +455,10 @@ TEST_F(EncoderLinkStreamTest, RadioTextLongerThanThePtyBufferGoesOutWhole)
     EXPECT_EQ(m_link.Send("RADIO", FromUtf8(rt)), SendOutcome::Sent);
     const std::string stream = drain.Finish();
 
-    EXPECT_EQ(stream.size(), rt.size() + kPcsBytesBesideRt);
+    EXPECT_EQ(stream.size(), 64 + kPcsBytesBesideRt);
     const std::vector<std::string> frames = SplitFrames(stream);
     ASSERT_EQ(frames.size(), kPcsFrames);
-    EXPECT_EQ(frames[0], Frame("RT", "  " + rt + "\r\r\r"));
+    EXPECT_EQ(frames[0], Frame("RT", "  " + rt.substr(0, 64) + "\r\r\r"));
     EXPECT_EQ(frames[1], Frame("PS00", "RADIO   "));
 }
 
