@@ -150,12 +150,13 @@ bool App::OnInit()
     const wxLanguageInfo* inForce = wxLocale::GetLanguageInfo(m_language);
     m_help = new HelpBookController;
     m_help->SetBook(FindHelpBook(dir, inForce ? inForce->CanonicalName : wxString()));
-    // Asked now, in the background, so that F1 knows at once which viewer a user can read.
-    m_screenReader.Start();
 
     MainFrame* frame = new MainFrame(nullptr, wxID_ANY, "Telvio", wxDefaultPosition,
                                      wxSize(400, 369), wxDEFAULT_FRAME_STYLE, MakeFrameSetup());
     frame->Show(true);
+    // Asked once the window is up, in the background, so that F1 soon knows which viewer a
+    // user can read; the start-up does not wait for the bus.
+    CallAfter([this] { m_screenReader.Start(); });
     if (settingsState == SettingsFileState::Unreadable)
         frame->CallAfter([] { ShowSettingsNotRead(GetSettingsFilePath()); });
 
