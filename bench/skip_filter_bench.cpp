@@ -36,7 +36,7 @@ double MedianMs(const FeedSkipFilter& filter, const wxString& line, bool& skippe
 
 int main()
 {
-    const wxString title = "The Quick Brown Fox Jumps Over The Lazy Dog Again And Again";
+    const wxString title = "The Quick Brown Fox Jumps Over The Lazy Dogs Again And Again";
     const wxString accented = wxString::FromUTF8("Ñandú Canción Éxito Más Allá Del Año Último Vals");
     const SkipCase cases[] = {
         {"word-runs-title-60", "(\\w+\\s?)+Advert$", title},

@@ -240,7 +240,7 @@ TEST_F(FeedSkipTest, PathologicalExpressionsStillDecide)
     ASSERT_EQ(m_filter.Compile({{"feedskip", "(\\w+\\s?)+Advert$"}, {"feedskip1", "^(.*)+Advert"}}),
               std::nullopt);
 
-    const wxString title = "The Quick Brown Fox Jumps Over The Lazy Dog Again And Again";
+    const wxString title = "The Quick Brown Fox Jumps Over The Lazy Dogs Again And Again";
     ASSERT_EQ(title.length(), 60u);
     EXPECT_FALSE(m_filter.Skips(title));
     EXPECT_TRUE(m_filter.Skips(title + " Advert"));
