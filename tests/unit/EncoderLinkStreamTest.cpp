@@ -335,10 +335,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SendStreamRtPlus, testing::Values(
     RtPlusCase{"FormatPlacesThePartsAndThe64CharacterCutClipsThem", true, TextCharset::Latin1,
                "Now on Radio Uno, the hits of the eighties and nineties: %t by %a",
                {{true, "Artist - Title",
-                 FirstSend({"RT1=" + kLong64 + "Title by Artist\r", "RTPRUN=1\r",
+                 // The RT itself goes out as the 64 characters a receiver shows.
+                 FirstSend({"RT1=" + kLong64 + "Title b\r", "RTPRUN=1\r",
                             "RTP=1,57,4,0,0,0\r"})},
                 {true, "Al - Hi",
-                 {"DPS1=RADIO\r", "RT1=" + kLong64 + "Hi by Al\r", "RTP=1,57,1,4,63,0\r"}}}},
+                 {"DPS1=RADIO\r", "RT1=" + kLong64 + "Hi by A\r", "RTP=1,57,1,4,63,0\r"}}}},
     RtPlusCase{"RdsCharsetKeepsOneCodePerCharacter", true, TextCharset::Rds, "%t (%a)",
                {{true, "Ñandú - Canción",
                  FirstSend({"RT1=Canci\x86n (\x8A" "and\x88)\r", "RTPRUN=1\r",
