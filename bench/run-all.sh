@@ -10,6 +10,7 @@
 #   encoders   worst of 5 sends to 1, 2 and 4 encoders at once against one send's pauses
 #   now-playing  file written to first byte on the port, 40 changes (watch; anchor: poll alone)
 #   tick       allocations of a poll tick that finds no change
+#   skip       one title against one skip expression that makes a backtracking engine give up
 #   service    telviod beside the window, each connected to a pseudo-terminal of its own:
 #              resident memory, the service's title to first byte on its port (anchor: the
 #              window's, from now-playing above), and processor use over an idle minute
@@ -29,7 +30,7 @@ echo "building..." >&2
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON > /dev/null
 cmake --build "$build" -j2 --target telvio help_books translations minimal_frame \
   same_controls_frame paint_count startup_probe send_pacing_bench monitor_tick_bench \
-  song_latency_bench several_encoders_bench language_id telviod service_compare > /dev/null
+  song_latency_bench several_encoders_bench skip_filter_bench language_id telviod service_compare > /dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -131,6 +132,12 @@ row "title to port ms, worst of 40 (anchor: poll)" "$watch_worst" "$poll_worst" 
 # ---- a tick without a change ----
 "$build/bench/monitor_tick_bench" --benchmark_filter=NoChangeTick > "$work/tick"
 row "no-change tick allocations" "$(awk '/no-change tick allocations/ {print $NF}' "$work/tick")" "-" "" 0
+
+# ---- lines kept off the air ----
+"$build/bench/skip_filter_bench" > "$work/skip"
+while read -r _ name ms _; do
+  row "skip filter ms per title, $name" "$ms" "-" "" 1
+done < <(grep '^skip ' "$work/skip")
 
 # ---- the service beside the window ----
 echo "service: 40 titles through telviod, then an idle minute beside the window..." >&2

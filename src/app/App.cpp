@@ -153,12 +153,13 @@ bool App::OnInit()
     const wxLanguageInfo* inForce = wxLocale::GetLanguageInfo(m_language);
     m_help = new HelpBookController;
     m_help->SetBook(FindHelpBook(dir, inForce ? inForce->CanonicalName : wxString()));
-    // Asked now, in the background, so that F1 knows at once which viewer a user can read.
-    m_screenReader.Start();
 
     MainFrame* frame = new MainFrame(nullptr, wxID_ANY, "Telvio", wxDefaultPosition,
                                      wxSize(400, 369), wxDEFAULT_FRAME_STYLE, MakeFrameSetup());
     frame->Show(true);
+    // Asked once the window is up, in the background, so that F1 soon knows which viewer a
+    // user can read; the start-up does not wait for the bus.
+    CallAfter([this] { m_screenReader.Start(); });
     if (settingsState == SettingsFileState::Unreadable)
         frame->CallAfter([] { ShowSettingsNotRead(GetSettingsFilePath()); });
 
@@ -173,19 +174,17 @@ bool App::OnInit()
 
 bool App::IsOnlyInstance()
 {
-    // The lock lives in the user's runtime folder when there is one (it goes with the session),
-    // else in the home folder, as the toolkit does by default.
-    wxString folder;
-    if (!wxGetEnv("XDG_RUNTIME_DIR", &folder) || !folder.StartsWith("/"))
-        folder.clear();
-    m_instance = std::make_unique<wxSingleInstanceChecker>();
-    if (!m_instance->Create("telvio-" + wxGetUserId() + ".lock", folder) ||
-        !m_instance->IsAnotherRunning())
+    // Without a folder of its own for the lock (one another user made in /tmp), the program runs
+    // unguarded, as when no lock could be made at all.
+    std::string error;
+    const std::string folder = PrepareInstanceLockFolder(error);
+    if (folder.empty() ||
+        m_instance.Acquire(folder, "telvio-" + wxGetUserId().utf8_string() + ".lock") !=
+            InstanceLock::Result::HeldElsewhere)
         return true;
 
     wxMessageBox(wxGetTranslation("Telvio is already running."), "Telvio",
                  wxOK | wxICON_INFORMATION);
-    m_instance.reset();  // the lock is the other copy's
     s_commandLineExit = 0;
     return false;
 }

@@ -32,7 +32,8 @@ bool ServiceApp::OnCmdLineParsed(wxCmdLineParser& parser)
     case ServiceCommandLineAction::Refuse:
         break;
     }
-    std::fprintf(stderr, "telviod: %s\n", error.utf8_string().c_str());
+    // A value of the command line's choosing: its control characters would reach the terminal.
+    std::fprintf(stderr, "telviod: %s\n", MakeLogLine(error).c_str());
     s_earlyExit = kBadCommandLineStatus;
     return false;
 }
@@ -74,7 +75,8 @@ bool ServiceApp::OnInit()
     const std::optional<RunConfiguration> run = LoadConfiguration(error);
     if (!run)
     {
-        std::fprintf(stderr, "telviod: %s\n", error.utf8_string().c_str());
+        // The error may quote a value of the file's: never its control characters raw.
+        std::fprintf(stderr, "telviod: %s\n", MakeLogLine(error).c_str());
         s_earlyExit = kBadConfigurationStatus;
         return false;
     }

@@ -27,6 +27,7 @@
 #include "support/PtyPair.h"
 #include "support/StreamDrain.h"
 #include "support/TempFolder.h"
+#include "service/ServiceLog.h"
 
 namespace
 {
@@ -408,6 +409,45 @@ INSTANTIATE_TEST_SUITE_P(
                          "comPort=/dev/ttyS0\nnowplaying=/x\nfeedskip2=(unclosed\n",
                          "The setting feedskip2 cannot be used"}),
     [](const testing::TestParamInfo<BadConfiguration>& info) { return info.param.name; });
+
+// No byte that a terminal takes as a command: C0 but the line's end, DEL, and C1 (as UTF-8).
+bool HoldsTerminalControls(const std::string& line)
+{
+    for (std::size_t i = 0; i < line.size(); ++i)
+    {
+        const unsigned char byte = static_cast<unsigned char>(line[i]);
+        if (byte < 0x20 || byte == 0x7F)
+            return true;
+        if (byte == 0xC2 && i + 1 < line.size() &&
+            static_cast<unsigned char>(line[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(line[i + 1]) <= 0x9F)
+            return true;
+    }
+    return false;
+}
+
+TEST(ServiceLogLine, ControlCharactersOfEveryKindBecomeSpaces)
+{
+    const wxString message = wxString::FromUTF8("Title \x1B[2J\xC2\x9B" "31m\xC2\x9D" "0;x\x07 \x7F"
+                                                "Canci\xC3\xB3n\xC2\xA0!");
+    const std::string line = MakeLogLine(message);
+    EXPECT_FALSE(HoldsTerminalControls(line)) << line;
+    EXPECT_EQ(line, "Title  [2J 31m 0;x   Canci\xC3\xB3n\xC2\xA0!");
+}
+
+// A value of the file's choosing is quoted in the start-up error, which goes to a terminal.
+TEST_F(ServiceTest, StartUpErrorQuotesNoControlCharacters)
+{
+    std::ofstream(m_config) << "comPort=/dev/ttyS0\nnowplaying=/x\n"
+                               "charset=\x1B]0;owned\x07\xC2\x9B" "31m\xC2\x9D" "2;t\xC2\x9C\n";
+    ASSERT_TRUE(StartService());
+    std::string line;
+    ASSERT_TRUE(m_service.ReadLine(line, 5s));
+    EXPECT_EQ(line.rfind("telviod: charset in", 0), 0u) << line;
+    EXPECT_NE(line.find("owned"), std::string::npos) << line;
+    EXPECT_FALSE(HoldsTerminalControls(line)) << line;
+    EXPECT_EQ(m_service.ExitStatus(5s), 78);
+}
 
 // The service manager's side of the notify protocol: a datagram socket the service writes to.
 class NotifySocket

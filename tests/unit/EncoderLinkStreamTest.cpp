@@ -335,10 +335,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SendStreamRtPlus, testing::Values(
     RtPlusCase{"FormatPlacesThePartsAndThe64CharacterCutClipsThem", true, TextCharset::Latin1,
                "Now on Radio Uno, the hits of the eighties and nineties: %t by %a",
                {{true, "Artist - Title",
-                 FirstSend({"RT1=" + kLong64 + "Title by Artist\r", "RTPRUN=1\r",
+                 // The RT itself goes out as the 64 characters a receiver shows.
+                 FirstSend({"RT1=" + kLong64 + "Title b\r", "RTPRUN=1\r",
                             "RTP=1,57,4,0,0,0\r"})},
                 {true, "Al - Hi",
-                 {"DPS1=RADIO\r", "RT1=" + kLong64 + "Hi by Al\r", "RTP=1,57,1,4,63,0\r"}}}},
+                 {"DPS1=RADIO\r", "RT1=" + kLong64 + "Hi by A\r", "RTP=1,57,1,4,63,0\r"}}}},
     RtPlusCase{"RdsCharsetKeepsOneCodePerCharacter", true, TextCharset::Rds, "%t (%a)",
                {{true, "Ñandú - Canción",
                  FirstSend({"RT1=Canci\x86n (\x8A" "and\x88)\r", "RTPRUN=1\r",
@@ -441,7 +442,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SendStreamPcs, testing::Values(
             {"A B     "}, "2"}),
     [](const testing::TestParamInfo<PcsCase>& info) { return std::string(info.param.name); });
 
-TEST_F(EncoderLinkStreamTest, RadioTextLongerThanThePtyBufferGoesOutWhole)
+// A receiver shows 64 characters of an RT: a title longer than the pseudo-terminal's buffer
+// once went out whole, holding a slow port for minutes.
+TEST_F(EncoderLinkStreamTest, RadioTextLongerThanThePtyBufferGoesOutAsWhatAReceiverShows)
 {
     ScopedPause noPause;
     UseProtocol(EncoderProtocol::PcsElectronics);
@@ -453,10 +456,10 @@ TEST_F(EncoderLinkStreamTest, RadioTextLongerThanThePtyBufferGoesOutWhole)
     EXPECT_EQ(m_link.Send("RADIO", FromUtf8(rt)), SendOutcome::Sent);
     const std::string stream = drain.Finish();
 
-    EXPECT_EQ(stream.size(), rt.size() + kPcsBytesBesideRt);
+    EXPECT_EQ(stream.size(), 64 + kPcsBytesBesideRt);
     const std::vector<std::string> frames = SplitFrames(stream);
     ASSERT_EQ(frames.size(), kPcsFrames);
-    EXPECT_EQ(frames[0], Frame("RT", "  " + rt + "\r\r\r"));
+    EXPECT_EQ(frames[0], Frame("RT", "  " + rt.substr(0, 64) + "\r\r\r"));
     EXPECT_EQ(frames[1], Frame("PS00", "RADIO   "));
 }
 

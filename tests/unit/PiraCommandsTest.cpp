@@ -39,6 +39,33 @@ INSTANTIATE_TEST_SUITE_P(Delays, LabelPeriodTest,
                                            LabelPeriodCase{6, 11}, LabelPeriodCase{7, 12},
                                            LabelPeriodCase{8, 14}, LabelPeriodCase{9, 16}));
 
+// A receiver shows 64 characters of an RT: a title of 64 KiB once went out as one line of 64 KiB,
+// minutes at 2400 baud. Shorter texts go out as they always did; the PS keeps its own limits.
+TEST(PiraRadioTextTest, AtMostSixtyFourCharactersGoOut)
+{
+    for (const std::size_t length : {0u, 1u, 63u, 64u, 65u, 300u, 65536u})
+    {
+        const wxString rt = wxString('x', length == 0 ? 0 : length - 1) + (length ? "e" : "");
+        const wxString ps = wxString('P', 200);
+        PiraCache cache;
+        std::vector<std::string> rtLines;
+        std::string psLine;
+        for (const PiraLine& line :
+             BuildPiraCommandLines(ps, rt, true, RdsDelay::FromSeconds(5), cache))
+        {
+            if (line.bytes.rfind("RT1=", 0) == 0)
+                rtLines.push_back(line.bytes);
+            if (line.bytes.rfind("DPS1=", 0) == 0)
+                psLine = line.bytes;
+        }
+        const std::string expected =
+            length <= 64 ? std::string(rt.utf8_string()) : std::string(64, 'x');
+        ASSERT_EQ(rtLines.size(), 1u) << length;
+        EXPECT_EQ(rtLines[0], "RT1=" + expected + "\r") << length;
+        EXPECT_EQ(psLine, "DPS1=" + std::string(200, 'P') + "\r") << length;
+    }
+}
+
 // The two caches live as long as the fixture, like the program's across its sends.
 class PiraSendTest : public ::testing::Test
 {

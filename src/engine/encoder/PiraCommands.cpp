@@ -39,7 +39,9 @@ std::vector<PiraLine> BuildPiraCommandLines(const wxString& ps, const wxString& 
         lines.push_back({MakeLine(split ? "DPS1MOD=2" : "DPS1MOD=1"), std::nullopt, splitValue});
 
     lines.push_back({MakeLine("DPS1=" + ToCommandText(ps, charset)), {}, {}});
-    lines.push_back({MakeLine("RT1=" + ToCommandText(rt, charset)), {}, {}});
+    // A receiver shows 64 characters at most; a longer text only holds the port (64 KiB is
+    // minutes at 2400 baud).
+    lines.push_back({MakeLine("RT1=" + ToCommandText(rt.Left(kRadioTextLength), charset)), {}, {}});
 
     if (rtPlus && rtTags)
     {

@@ -1,42 +1,14 @@
 #include "engine/feed/FeedSkip.h"
 
-#include <wx/log.h>
-#include <wx/regex.h>
 #include <wx/translation.h>
 
-namespace
+#include "engine/feed/PosixExpression.h"
+
+struct FeedSkipFilter::Entry
 {
-// The toolkit reports why an expression does not compile only through its log: this target
-// keeps the last message while it is active, and puts the previous target back afterwards.
-class CaughtLogMessage : public wxLog
-{
-public:
-    CaughtLogMessage()
-        : m_previous(wxLog::SetActiveTarget(this)), m_wasEnabled(wxLog::EnableLogging(true))
-    {
-    }
-    ~CaughtLogMessage() override
-    {
-        wxLog::EnableLogging(m_wasEnabled);
-        wxLog::SetActiveTarget(m_previous);
-    }
-    CaughtLogMessage(const CaughtLogMessage&) = delete;
-    CaughtLogMessage& operator=(const CaughtLogMessage&) = delete;
-
-    const wxString& Text() const { return m_text; }
-
-protected:
-    void DoLogRecord(wxLogLevel, const wxString& message, const wxLogRecordInfo&) override
-    {
-        m_text = message;
-    }
-
-private:
-    wxLog* m_previous;
-    bool m_wasEnabled;
-    wxString m_text;
+    wxString key;
+    std::unique_ptr<PosixExpression> expression;
 };
-}
 
 wxString DescribeFeedSkipError(const FeedSkipError& error)
 {
@@ -54,20 +26,16 @@ std::optional<FeedSkipError> FeedSkipFilter::Compile(
     const std::vector<FeedSkipExpression>& expressions)
 {
     m_expressions.clear();
-    std::vector<std::unique_ptr<wxRegEx>> compiled;
+    m_errorLogged = false;
+    std::vector<Entry> compiled;
     for (const FeedSkipExpression& entry : expressions)
     {
         if (entry.expression.empty())
             continue;
-        auto expression = std::make_unique<wxRegEx>();
-        CaughtLogMessage caught;
-        if (!expression->Compile(entry.expression, wxRE_EXTENDED | wxRE_NOSUB))
-        {
-            const wxString reason = caught.Text().empty() ? wxString("it does not compile")
-                                                          : caught.Text();
-            return FeedSkipError{entry.key, reason};
-        }
-        compiled.push_back(std::move(expression));
+        auto expression = std::make_unique<PosixExpression>();
+        if (const std::optional<wxString> reason = expression->Compile(entry.expression))
+            return FeedSkipError{entry.key, *reason};
+        compiled.push_back(Entry{entry.key, std::move(expression)});
     }
     m_expressions = std::move(compiled);
     return std::nullopt;
@@ -75,8 +43,21 @@ std::optional<FeedSkipError> FeedSkipFilter::Compile(
 
 bool FeedSkipFilter::Skips(const wxString& line) const
 {
-    for (const std::unique_ptr<wxRegEx>& expression : m_expressions)
-        if (expression->Matches(line))
+    for (const Entry& entry : m_expressions)
+    {
+        switch (entry.expression->Find(line))
+        {
+        case PosixExpression::Result::Match:
             return true;
+        case PosixExpression::Result::NoMatch:
+            break;
+        case PosixExpression::Result::Error:
+            if (!m_errorLogged && m_log)
+                m_log("A now-playing line could not be matched against " + entry.key +
+                      ", so it is kept off the air (logged once)");
+            m_errorLogged = true;
+            return true;
+        }
+    }
     return false;
 }

@@ -7,6 +7,7 @@
 
 StationController::StationController(LogSink log) : m_log(std::move(log))
 {
+    m_feedSkip.SetLog(m_log);
 }
 
 std::optional<FeedSkipError> StationController::SetFeedFormat(const FeedFormat& format)
