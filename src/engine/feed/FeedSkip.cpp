@@ -47,35 +47,46 @@ wxString DescribeFeedSkipError(const FeedSkipError& error)
 
 FeedSkipFilter::FeedSkipFilter() = default;
 FeedSkipFilter::~FeedSkipFilter() = default;
+FeedSkipFilter::FeedSkipFilter(const FeedSkipFilter&) = default;
+FeedSkipFilter& FeedSkipFilter::operator=(const FeedSkipFilter&) = default;
 FeedSkipFilter::FeedSkipFilter(FeedSkipFilter&&) noexcept = default;
 FeedSkipFilter& FeedSkipFilter::operator=(FeedSkipFilter&&) noexcept = default;
 
 std::optional<FeedSkipError> FeedSkipFilter::Compile(
     const std::vector<FeedSkipExpression>& expressions)
 {
-    m_expressions.clear();
-    std::vector<std::unique_ptr<wxRegEx>> compiled;
+    FeedSkipFilter compiled;
     for (const FeedSkipExpression& entry : expressions)
     {
-        if (entry.expression.empty())
-            continue;
-        auto expression = std::make_unique<wxRegEx>();
-        CaughtLogMessage caught;
-        if (!expression->Compile(entry.expression, wxRE_EXTENDED | wxRE_NOSUB))
+        if (std::optional<FeedSkipError> error = compiled.Add(entry))
         {
-            const wxString reason = caught.Text().empty() ? wxString("it does not compile")
-                                                          : caught.Text();
-            return FeedSkipError{entry.key, reason};
+            m_expressions.clear();
+            return error;
         }
-        compiled.push_back(std::move(expression));
     }
-    m_expressions = std::move(compiled);
+    *this = std::move(compiled);
+    return std::nullopt;
+}
+
+std::optional<FeedSkipError> FeedSkipFilter::Add(const FeedSkipExpression& entry)
+{
+    if (entry.expression.empty())
+        return std::nullopt;
+    auto expression = std::make_shared<wxRegEx>();
+    CaughtLogMessage caught;
+    if (!expression->Compile(entry.expression, wxRE_EXTENDED | wxRE_NOSUB))
+    {
+        const wxString reason =
+            caught.Text().empty() ? wxString("it does not compile") : caught.Text();
+        return FeedSkipError{entry.key, reason};
+    }
+    m_expressions.push_back(std::move(expression));
     return std::nullopt;
 }
 
 bool FeedSkipFilter::Skips(const wxString& line) const
 {
-    for (const std::unique_ptr<wxRegEx>& expression : m_expressions)
+    for (const std::shared_ptr<const wxRegEx>& expression : m_expressions)
         if (expression->Matches(line))
             return true;
     return false;

@@ -1,0 +1,34 @@
+#include "engine/config/CommandLineAnswer.h"
+
+#include <cstdio>
+
+#include "engine/config/CommandLine.h"
+
+std::optional<int> AnswerCommandLine(const char* program, CommandLineAction action,
+                                     const wxString& error)
+{
+    switch (action)
+    {
+    case CommandLineAction::Start:
+        return std::nullopt;
+    case CommandLineAction::ShowVersion:
+        std::printf("%s\n", VersionText().utf8_string().c_str());
+        return 0;
+    case CommandLineAction::Refuse:
+        break;
+    }
+    std::fprintf(stderr, "%s: %s\n", program, error.utf8_string().c_str());
+    return kBadCommandLineStatus;
+}
+
+int AnswerHelp(const wxCmdLineParser& parser)
+{
+    std::fputs(parser.GetUsageString().utf8_string().c_str(), stdout);
+    return 0;
+}
+
+int AnswerCommandLineError(const char* program)
+{
+    std::fprintf(stderr, "Try '%s --help'.\n", program);
+    return kBadCommandLineStatus;
+}
