@@ -41,7 +41,7 @@ bool App::OnCmdLineParsed(wxCmdLineParser& parser)
 {
     wxString error;
     s_commandLineExit =
-        AnswerCommandLine("telvio", ReadCommandLine(parser, m_commandLine, error), error);
+        ::AnswerCommandLine("telvio", ReadCommandLine(parser, m_commandLine, error), error);
     return !s_commandLineExit;
 }
 
