@@ -42,34 +42,20 @@ void App::OnInitCmdLine(wxCmdLineParser& parser)
 bool App::OnCmdLineParsed(wxCmdLineParser& parser)
 {
     wxString error;
-    switch (ReadCommandLine(parser, m_commandLine, error))
-    {
-    case CommandLineAction::Start:
-        return true;
-    case CommandLineAction::ShowVersion:
-        std::printf("%s\n", VersionText().utf8_string().c_str());
-        s_commandLineExit = 0;
-        return false;
-    case CommandLineAction::Refuse:
-        break;
-    }
-    std::fprintf(stderr, "telvio: %s\n", error.utf8_string().c_str());
-    s_commandLineExit = kBadCommandLineStatus;
-    return false;
+    s_commandLineExit =
+        ::AnswerCommandLine("telvio", ReadCommandLine(parser, m_commandLine, error), error);
+    return !s_commandLineExit;
 }
 
 bool App::OnCmdLineHelp(wxCmdLineParser& parser)
 {
-    std::fputs(parser.GetUsageString().utf8_string().c_str(), stdout);
-    s_commandLineExit = 0;
+    s_commandLineExit = AnswerHelp(parser);
     return false;
 }
 
 bool App::OnCmdLineError(wxCmdLineParser&)
 {
-    // The parser has already said what is wrong, on standard error.
-    std::fputs("Try 'telvio --help'.\n", stderr);
-    s_commandLineExit = kBadCommandLineStatus;
+    s_commandLineExit = AnswerCommandLineError("telvio");
     return false;
 }
 

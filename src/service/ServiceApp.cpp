@@ -6,7 +6,7 @@
 #include <wx/log.h>
 
 #include "engine/platform/HostLookup.h"
-#include "service/ServiceConfiguration.h"
+#include "engine/config/ServiceConfiguration.h"
 #include "service/SystemdNotifier.h"
 #include "engine/settings/ApplicationIdentity.h"
 #include "engine/settings/Settings.h"
@@ -21,34 +21,20 @@ void ServiceApp::OnInitCmdLine(wxCmdLineParser& parser)
 bool ServiceApp::OnCmdLineParsed(wxCmdLineParser& parser)
 {
     wxString error;
-    switch (ReadServiceCommandLine(parser, m_options, error))
-    {
-    case ServiceCommandLineAction::Start:
-        return true;
-    case ServiceCommandLineAction::ShowVersion:
-        std::printf("%s\n", VersionText().utf8_string().c_str());
-        s_earlyExit = 0;
-        return false;
-    case ServiceCommandLineAction::Refuse:
-        break;
-    }
-    // A value of the command line's choosing: its control characters would reach the terminal.
-    std::fprintf(stderr, "telviod: %s\n", MakeLogLine(error).c_str());
-    s_earlyExit = kBadCommandLineStatus;
-    return false;
+    s_earlyExit =
+        AnswerCommandLine("telviod", ReadServiceCommandLine(parser, m_options, error), error);
+    return !s_earlyExit;
 }
 
 bool ServiceApp::OnCmdLineHelp(wxCmdLineParser& parser)
 {
-    std::fputs(parser.GetUsageString().utf8_string().c_str(), stdout);
-    s_earlyExit = 0;
+    s_earlyExit = AnswerHelp(parser);
     return false;
 }
 
 bool ServiceApp::OnCmdLineError(wxCmdLineParser&)
 {
-    std::fputs("Try 'telviod --help'.\n", stderr);
-    s_earlyExit = kBadCommandLineStatus;
+    s_earlyExit = AnswerCommandLineError("telviod");
     return false;
 }
 
@@ -75,8 +61,10 @@ bool ServiceApp::OnInit()
     const std::optional<RunConfiguration> run = LoadConfiguration(error);
     if (!run)
     {
-        // The error may quote a value of the file's: never its control characters raw.
-        std::fprintf(stderr, "telviod: %s\n", MakeLogLine(error).c_str());
+        // One line for each thing refused, each with the program's name. A line may quote a
+        // value of the file's: never its control characters raw.
+        for (const wxString& line : wxSplit(error, '\n', '\0'))
+            std::fprintf(stderr, "telviod: %s\n", MakeLogLine(line).c_str());
         s_earlyExit = kBadConfigurationStatus;
         return false;
     }
@@ -117,8 +105,9 @@ void ServiceApp::OnSignal(int signal)
         const std::optional<RunConfiguration> run = LoadConfiguration(error);
         if (!run)
         {
-            m_log->Write(LogPriority::Error,
-                         "Configuration not reloaded, the old one stays: " + error);
+            for (const wxString& line : wxSplit(error, '\n', '\0'))
+                m_log->Write(LogPriority::Error,
+                             "Configuration not reloaded, the old one stays: " + line);
             return;
         }
         m_log->Write(LogPriority::Notice, "Configuration reloaded from " + ConfigurationPath());

@@ -1,6 +1,7 @@
 #include <wx/combobox.h>
 
 #include "ui/MainFrame.h"
+#include "ui/IgnoredSettingsNotice.h"
 #include "ui/SettingsSaveError.h"
 #include "engine/settings/Settings.h"
 
@@ -87,14 +88,10 @@ void MainFrame::LoadSettings()
     m_station.SetLinkSettings(link);
     m_station.SetUnattended(run.settings.unattended);
     m_station.SetNowPlayingPath(run.nowPlayingPath);
-    // A bad expression is said once the window is up; the window then runs with no filter.
-    if (const std::optional<FeedSkipError> error = m_station.SetFeedFormat(run.settings.feedFormat))
-    {
-        const wxString message = DescribeFeedSkipError(*error);
-        CallAfter([message] {
-            wxMessageBox(message, "Telvio", wxOK | wxICON_WARNING, wxTheApp->GetTopWindow());
-        });
-    }
+    m_station.SetFeedFormat(run.settings.feedFormat);
+    // Keys whose values could not be used stand at their defaults: said once the window is up.
+    if (!run.problems.empty())
+        CallAfter([this] { ReportIgnoredSettings(*this, m_setup.run.problems); });
 
     Settings settings = run.settings;
     TransferSettings(Transfer::ToControls, settings);

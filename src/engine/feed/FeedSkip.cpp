@@ -7,7 +7,7 @@
 struct FeedSkipFilter::Entry
 {
     wxString key;
-    std::unique_ptr<PosixExpression> expression;
+    PosixExpression expression;
 };
 
 wxString DescribeFeedSkipError(const FeedSkipError& error)
@@ -19,6 +19,8 @@ wxString DescribeFeedSkipError(const FeedSkipError& error)
 
 FeedSkipFilter::FeedSkipFilter() = default;
 FeedSkipFilter::~FeedSkipFilter() = default;
+FeedSkipFilter::FeedSkipFilter(const FeedSkipFilter&) = default;
+FeedSkipFilter& FeedSkipFilter::operator=(const FeedSkipFilter&) = default;
 FeedSkipFilter::FeedSkipFilter(FeedSkipFilter&&) noexcept = default;
 FeedSkipFilter& FeedSkipFilter::operator=(FeedSkipFilter&&) noexcept = default;
 
@@ -27,25 +29,34 @@ std::optional<FeedSkipError> FeedSkipFilter::Compile(
 {
     m_expressions.clear();
     m_errorLogged = false;
-    std::vector<Entry> compiled;
     for (const FeedSkipExpression& entry : expressions)
     {
-        if (entry.expression.empty())
-            continue;
-        auto expression = std::make_unique<PosixExpression>();
-        if (const std::optional<wxString> reason = expression->Compile(entry.expression))
-            return FeedSkipError{entry.key, *reason};
-        compiled.push_back(Entry{entry.key, std::move(expression)});
+        if (std::optional<FeedSkipError> error = Add(entry))
+        {
+            m_expressions.clear();
+            return error;
+        }
     }
-    m_expressions = std::move(compiled);
+    return std::nullopt;
+}
+
+std::optional<FeedSkipError> FeedSkipFilter::Add(const FeedSkipExpression& entry)
+{
+    if (entry.expression.empty())
+        return std::nullopt;
+    auto compiled = std::make_shared<Entry>();
+    compiled->key = entry.key;
+    if (const std::optional<wxString> reason = compiled->expression.Compile(entry.expression))
+        return FeedSkipError{entry.key, *reason};
+    m_expressions.push_back(std::move(compiled));
     return std::nullopt;
 }
 
 bool FeedSkipFilter::Skips(const wxString& line) const
 {
-    for (const Entry& entry : m_expressions)
+    for (const std::shared_ptr<const Entry>& entry : m_expressions)
     {
-        switch (entry.expression->Find(line))
+        switch (entry->expression.Find(line))
         {
         case PosixExpression::Result::Match:
             return true;
@@ -53,7 +64,7 @@ bool FeedSkipFilter::Skips(const wxString& line) const
             break;
         case PosixExpression::Result::Error:
             if (!m_errorLogged && m_log)
-                m_log("A now-playing line could not be matched against " + entry.key +
+                m_log("A now-playing line could not be matched against " + entry->key +
                       ", so it is kept off the air (logged once)");
             m_errorLogged = true;
             return true;

@@ -7,14 +7,13 @@
 
 StationController::StationController(LogSink log) : m_log(std::move(log))
 {
-    m_feedSkip.SetLog(m_log);
 }
 
-std::optional<FeedSkipError> StationController::SetFeedFormat(const FeedFormat& format)
+void StationController::SetFeedFormat(const FeedFormat& format)
 {
     m_feedFormat = format;
+    m_feedFormat.skipFilter.SetLog(m_log);
     m_link.SetRtPlus(format.rtPlus);
-    return m_feedSkip.Compile(format.skip);
 }
 
 bool StationController::IsConnected() const
@@ -114,7 +113,7 @@ std::optional<SongSend> StationController::StartSongTick(const SongTickInput& in
         if (const std::optional<wxString> line = m_monitor.CheckForNewTitle(wxString()))
         {
             // A new title replaces one still waiting, and goes at once.
-            feed = PrepareFeedText(*line, input.staticText, m_feedFormat, m_feedSkip);
+            feed = PrepareFeedText(*line, input.staticText, m_feedFormat, m_feedFormat.skipFilter);
             m_pending.reset();
             m_owingEncoders.clear();
             m_retryPause = std::chrono::milliseconds(0);

@@ -81,8 +81,8 @@ public:
     void SetUnattended(bool unattended) { m_unattended = unattended; }
 
     // How a now-playing line goes on air: artist and title, the format, the lines kept off the
-    // air, RT+. An expression that does not compile is said, and nothing is skipped then.
-    std::optional<FeedSkipError> SetFeedFormat(const FeedFormat& format);
+    // air (compiled by the settings reader), RT+.
+    void SetFeedFormat(const FeedFormat& format);
     bool IsUnattended() const { return m_unattended; }
 
     // Port, protocol, delay, PS mode and character set of the next connect or send.
@@ -159,7 +159,6 @@ private:
     bool m_unattended = false;
 
     FeedFormat m_feedFormat;
-    FeedSkipFilter m_feedSkip;
     // The RT+ items of the song send under way, for the transmission that carries it.
     std::optional<RtPlusTags> m_songRtTags;
     // The encoders the song send under way goes to (SongSend::onlyTo).
