@@ -1,10 +1,11 @@
 // How long the in-use check of a serial port takes (open and close of a free pseudo-terminal)
-// while ten other processes hold 200,000 descriptors between them: the check looks at the lock,
+// while other processes hold 200,000 descriptors between them (ten, or as many as their
+// descriptor limit needs): the check looks at the lock,
 // the exclusive flag and the lock file first, and into other processes' descriptors only where
 // their users may open the device at all. Holders of two kinds: "nobody" (who may not open the
 // device: the target, at most 50 ms), and root (who may open anything, so the scan must look:
 // shown for comparison). Prints one "inuse NAME MEDIAN_MS" line each for bench/run-all.sh.
-// Engine only: no display needed. Run as root (the holders raise their descriptor limit).
+// Engine only: no display needed. Run as root (the holders become nobody).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,19 +27,29 @@
 
 namespace
 {
-constexpr int kHolders = 10;
-constexpr int kDescriptorsEach = 20000;
+constexpr int kDescriptors = 200000;
 constexpr uid_t kNobody = 65534;
+
+// Each holder's share: 20,000, or fewer when the descriptor limit is lower.
+int DescriptorsEach()
+{
+    rlimit limit{};
+    getrlimit(RLIMIT_NOFILE, &limit);
+    const rlim_t usable = limit.rlim_max > 64 ? limit.rlim_max - 64 : 0;
+    return static_cast<int>(std::min<rlim_t>(20000, usable));
+}
 
 std::map<std::string, double> s_median;  // milliseconds, by benchmark
 
-// Ten processes of the user, each holding its share of descriptors (on /dev/null) until killed.
+// Processes of the user, each holding its share of descriptors (on /dev/null) until killed.
 class DescriptorHolders
 {
 public:
     explicit DescriptorHolders(uid_t user)
     {
-        for (int i = 0; i < kHolders; ++i)
+        const int each = DescriptorsEach();
+        const int holders = each > 0 ? (kDescriptors + each - 1) / each : 0;
+        for (int i = 0; i < holders; ++i)
         {
             int ready[2];
             if (pipe(ready) != 0)
@@ -47,17 +58,19 @@ public:
             if (child == 0)
             {
                 close(ready[0]);
-                const rlimit limit{kDescriptorsEach + 64, kDescriptorsEach + 64};
+                rlimit limit{};
+                getrlimit(RLIMIT_NOFILE, &limit);
+                limit.rlim_cur = limit.rlim_max;
                 setrlimit(RLIMIT_NOFILE, &limit);
                 if (user != 0 && (setgroups(0, nullptr) != 0 || setgid(user) != 0 ||
                                   setuid(user) != 0))
                     _exit(1);
                 int held = 0;
                 const int first = open("/dev/null", O_RDONLY);
-                for (; first >= 0 && held < kDescriptorsEach; ++held)
+                for (; first >= 0 && held < each; ++held)
                     if (dup(first) < 0)
                         break;
-                const char answer = held == kDescriptorsEach ? '1' : '0';
+                const char answer = held == each ? '1' : '0';
                 if (write(ready[1], &answer, 1) != 1)
                     _exit(2);
                 for (;;)

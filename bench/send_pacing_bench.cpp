@@ -216,7 +216,8 @@ int main(int argc, char** argv)
         if (pty.IsOpen())
         {
             s_frame = new MainFrame(nullptr, wxID_ANY, "Telvio", wxDefaultPosition,
-                                    wxSize(400, 369), wxDEFAULT_FRAME_STYLE);
+                                    wxSize(400, 369), wxDEFAULT_FRAME_STYLE,
+                                    static_cast<BenchApp*>(wxTheApp)->MakeFrameSetup());
             static_cast<wxComboBox*>(s_frame->FindWindow(ID_COM_PORT))->SetValue(pty.SlavePath());
             // Every port the window opens runs at its protocol's line speed.
             SetEncoderPortMaker([](const std::string&) {
