@@ -96,9 +96,11 @@ PortProblem EncoderLink::CheckPort() const
 
 std::vector<EncoderPortCheck> EncoderLink::CheckPorts() const
 {
-    std::vector<EncoderPortCheck> checks;
-    for (const EncoderChannel& channel : m_channels)
-        checks.push_back({channel.portName, CheckEncoderPort(channel.portName)});
+    // All at the same time: ten encoders that do not answer cost one connect limit, not ten.
+    std::vector<EncoderPortCheck> checks(m_channels.size());
+    RunConcurrently(m_channels.size(), [&](std::size_t index) {
+        checks[index] = {m_channels[index].portName, CheckEncoderPort(m_channels[index].portName)};
+    });
     return checks;
 }
 

@@ -61,7 +61,7 @@ public:
     bool CanOpenPort() const;
     // The same check, saying why not (FirstPortProblem).
     PortProblem CheckPort() const;
-    // The check of each listed port, in list order.
+    // The check of each listed port, in list order; the ports are checked at the same time.
     std::vector<EncoderPortCheck> CheckPorts() const;
 
     // Sends the PS and the RT in the chosen protocol; NothingToSend when none is chosen. The
