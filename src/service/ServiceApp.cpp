@@ -111,16 +111,21 @@ void ServiceApp::OnSignal(int signal)
 {
     if (signal == SIGHUP)
     {
+        SystemdNotifier::Reloading();
         wxString error;
         const std::optional<RunConfiguration> run = LoadConfiguration(error);
         if (!run)
         {
             m_log->Write(LogPriority::Error,
                          "Configuration not reloaded, the old one stays: " + error);
-            return;
         }
-        m_log->Write(LogPriority::Notice, "Configuration reloaded from " + ConfigurationPath());
-        m_station->Reload(*run);
+        else
+        {
+            m_log->Write(LogPriority::Notice,
+                         "Configuration reloaded from " + ConfigurationPath());
+            m_station->Reload(*run);
+        }
+        SystemdNotifier::Reloaded();
         return;
     }
     m_log->Write(LogPriority::Notice, "Stopping");
