@@ -82,13 +82,8 @@ void MainFrame::LoadSettings()
     // The run configuration holds the stored settings with this run's command line on top;
     // the store keeps what it read.
     const RunConfiguration& run = m_setup.run;
-    LinkSettings link;
-    link.charset = run.settings.charset;
-    m_station.SetLinkSettings(link);
-    m_station.SetUnattended(run.settings.unattended);
-    m_station.SetNowPlayingPath(run.nowPlayingPath);
     // A bad expression is said once the window is up; the window then runs with no filter.
-    if (const std::optional<FeedSkipError> error = m_station.SetFeedFormat(run.settings.feedFormat))
+    if (const std::optional<FeedSkipError> error = m_station.Configure(run).skipError)
     {
         const wxString message = DescribeFeedSkipError(*error);
         CallAfter([message] {
