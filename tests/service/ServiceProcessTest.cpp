@@ -526,17 +526,22 @@ TEST_F(ServiceTest, StopAfterAStormOfReloadsEndsTheRunInTime)
                 break;
         }
     });
-    // More signals than the pipe holds bytes, sent as fast as the kernel takes them.
-    constexpr std::size_t kSignals = 100000;
-    for (std::size_t i = 0; i < kSignals; ++i)
+    // Signals as fast as the kernel takes them, for a second (the folding itself, with more
+    // signals than the pipe holds, is SignalPipeTest's).
+    const auto stormEnd = Clock::now() + 1s;
+    std::size_t signals = 0;
+    while (Clock::now() < stormEnd)
+    {
         ::kill(m_service.Pid(), SIGHUP);
+        ++signals;
+    }
     ::kill(m_service.Pid(), SIGTERM);
     EXPECT_EQ(m_service.ExitStatus(2500ms), 0) << "the stop signal was lost or came too late";
     reader.join();
     const auto reloads = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
         return line.find("Configuration reloaded") != std::string::npos;
     });
-    EXPECT_LT(static_cast<std::size_t>(reloads), kSignals / 10) << "the reloads were not folded";
+    EXPECT_LT(static_cast<std::size_t>(reloads), signals) << "the reloads were not folded";
     EXPECT_FALSE(lines.empty() || lines.back().find("Stopping") == std::string::npos);
 }
 
