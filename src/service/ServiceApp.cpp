@@ -101,6 +101,7 @@ void ServiceApp::OnSignal(int signal)
 {
     if (signal == SIGHUP)
     {
+        SystemdNotifier::Reloading();
         wxString error;
         const std::optional<RunConfiguration> run = LoadConfiguration(error);
         if (!run)
@@ -108,10 +109,14 @@ void ServiceApp::OnSignal(int signal)
             for (const wxString& line : wxSplit(error, '\n', '\0'))
                 m_log->Write(LogPriority::Error,
                              "Configuration not reloaded, the old one stays: " + line);
-            return;
         }
-        m_log->Write(LogPriority::Notice, "Configuration reloaded from " + ConfigurationPath());
-        m_station->Reload(*run);
+        else
+        {
+            m_log->Write(LogPriority::Notice,
+                         "Configuration reloaded from " + ConfigurationPath());
+            m_station->Reload(*run);
+        }
+        SystemdNotifier::Reloaded();
         return;
     }
     m_log->Write(LogPriority::Notice, "Stopping");

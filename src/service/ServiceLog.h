@@ -17,6 +17,7 @@ enum class LogDestination
 enum class LogPriority
 {
     Error = 3,
+    Warning = 4,
     Notice = 5,
     Info = 6,
 };

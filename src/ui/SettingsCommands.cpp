@@ -83,12 +83,7 @@ void MainFrame::LoadSettings()
     // The run configuration holds the stored settings with this run's command line on top;
     // the store keeps what it read.
     const RunConfiguration& run = m_setup.run;
-    LinkSettings link;
-    link.charset = run.settings.charset;
-    m_station.SetLinkSettings(link);
-    m_station.SetUnattended(run.settings.unattended);
-    m_station.SetNowPlayingPath(run.nowPlayingPath);
-    m_station.SetFeedFormat(run.settings.feedFormat);
+    m_station.Configure(run);
     // Keys whose values could not be used stand at their defaults: said once the window is up.
     if (!run.problems.empty())
         CallAfter([this] { ReportIgnoredSettings(*this, m_setup.run.problems); });

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -507,6 +508,81 @@ TEST_F(ServiceTest, TellsTheServiceManagerReadyStatusAndStopping)
     ::kill(m_service.Pid(), SIGTERM);
     EXPECT_TRUE(manager.WaitFor("STOPPING=1", 5s));
     EXPECT_EQ(m_service.ExitStatus(5s), 0);
+}
+
+// "systemctl reload" waits from RELOADING=1 to READY=1: the first carries the monotonic clock's
+// time, the second comes once the new texts went out.
+TEST_F(ServiceTest, ReloadIsWrappedInReloadingAndReady)
+{
+    WriteConfig("ps=RADIO\nrt=Morning\nsendCurrent=0\nprotocol=1\n");
+    NotifySocket manager(m_folder / "notify");
+    ASSERT_TRUE(manager.IsBound());
+    ASSERT_TRUE(StartService({"NOTIFY_SOCKET=" + (m_folder / "notify")}));
+    ASSERT_TRUE(manager.WaitFor("STATUS=Sent PS \"RADIO\", RT \"Morning\"", 10s));
+
+    WriteConfig("ps=RADIO\nrt=Evening\nsendCurrent=0\nprotocol=1\n");
+    timespec before{};
+    clock_gettime(CLOCK_MONOTONIC, &before);
+    ::kill(m_service.Pid(), SIGHUP);
+    ASSERT_TRUE(manager.WaitFor("RELOADING=1", 5s));
+    const std::string reloading = manager.received.back();
+    const std::size_t at = reloading.find("\nMONOTONIC_USEC=");
+    ASSERT_NE(at, std::string::npos) << reloading;
+    const long long usec = std::stoll(reloading.substr(at + 16));
+    const long long beforeUsec = before.tv_sec * 1000000LL + before.tv_nsec / 1000;
+    EXPECT_GE(usec, beforeUsec);
+    EXPECT_LT(usec - beforeUsec, 5000000LL);
+
+    const std::size_t reloadingIndex = manager.received.size();
+    ASSERT_TRUE(manager.WaitFor("READY=1", 10s));
+    bool sentBeforeReady = false;
+    for (std::size_t i = reloadingIndex; i + 1 < manager.received.size(); ++i)
+        sentBeforeReady = sentBeforeReady ||
+                          manager.received[i].find("RT \"Evening\"") != std::string::npos;
+    EXPECT_TRUE(sentBeforeReady) << "ready before the new texts went out";
+
+    // A file that is refused: the old configuration stays, and the reload is over all the same.
+    WriteConfig("ps=RADIO\nrt=Night\nsendCurrent=0\nprotocol=7\n");
+    ::kill(m_service.Pid(), SIGHUP);
+    ASSERT_TRUE(manager.WaitFor("RELOADING=1", 5s));
+    EXPECT_TRUE(manager.WaitFor("READY=1", 5s));
+}
+
+// A storm of reload signals folds into a few reloads, and a stop signal after it still ends the
+// run in time (the pipe that wakes the loop may be full; the stop is not lost).
+TEST_F(ServiceTest, StopAfterAStormOfReloadsEndsTheRunInTime)
+{
+    WriteConfig("ps=RADIO\nrt=Typed\nsendCurrent=0\nprotocol=1\n");
+    ASSERT_TRUE(StartService());
+    ASSERT_TRUE(WaitForLog("Sent PS \"RADIO\"", 10s));
+    // Its lines are read meanwhile, so that a full output pipe never holds it up.
+    std::vector<std::string> lines;
+    std::thread reader([&] {
+        std::string line;
+        while (m_service.ReadLine(line, 10s))
+        {
+            lines.push_back(line);
+            if (line.find("Stopping") != std::string::npos)
+                break;
+        }
+    });
+    // Signals as fast as the kernel takes them, for a second (the folding itself, with more
+    // signals than the pipe holds, is SignalPipeTest's).
+    const auto stormEnd = Clock::now() + 1s;
+    std::size_t signals = 0;
+    while (Clock::now() < stormEnd)
+    {
+        ::kill(m_service.Pid(), SIGHUP);
+        ++signals;
+    }
+    ::kill(m_service.Pid(), SIGTERM);
+    EXPECT_EQ(m_service.ExitStatus(2500ms), 0) << "the stop signal was lost or came too late";
+    reader.join();
+    const auto reloads = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("Configuration reloaded") != std::string::npos;
+    });
+    EXPECT_LT(static_cast<std::size_t>(reloads), signals) << "the reloads were not folded";
+    EXPECT_FALSE(lines.empty() || lines.back().find("Stopping") == std::string::npos);
 }
 
 // The watchdog as systemd sets it from the unit's WatchdogSec: WATCHDOG_USEC, and WATCHDOG_PID

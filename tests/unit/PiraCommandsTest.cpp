@@ -126,12 +126,12 @@ TEST_F(PiraSendTest, RunningStateIsRecordedOnlyWhenItsLineIsWritten)
                               TextCharset::Latin1, true, tags);
 
     ASSERT_EQ(lines.size(), 6u);
-    EXPECT_EQ(lines[4].bytes, "RTPRUN=1\r");
-    EXPECT_EQ(lines[5].bytes, "RTP=4,0,5,1,9,4\r");
-    EXPECT_EQ(m_cache.lastRtPlusRunningSent, -1);
-    RecordSent(lines[5], m_cache);
+    EXPECT_EQ(lines[4].bytes, "RTP=4,0,5,1,9,4\r");
+    EXPECT_EQ(lines[5].bytes, "RTPRUN=1\r");
     EXPECT_EQ(m_cache.lastRtPlusRunningSent, -1);
     RecordSent(lines[4], m_cache);
+    EXPECT_EQ(m_cache.lastRtPlusRunningSent, -1);
+    RecordSent(lines[5], m_cache);
     EXPECT_EQ(m_cache.lastRtPlusRunningSent, 1);
 
     // Off, the tags are ignored and the cache is not consulted.
@@ -139,5 +139,33 @@ TEST_F(PiraSendTest, RunningStateIsRecordedOnlyWhenItsLineIsWritten)
                                     PiraCache{}, TextCharset::Latin1, false, tags)
                   .size(),
               4u);
+}
+
+// RT+ turned off while the encoder was last told that an item runs: the next RT is preceded by
+// the one line that stops it, and only that once.
+TEST_F(PiraSendTest, RtPlusOffStopsARunningItemBeforeTheNextRt)
+{
+    const RtPlusTags tags = TagRadioTextItems({0, 6}, {9, 5});
+    PiraCache cache;
+    cache.lastDelaySent = 5;
+    cache.lastSplitSent = 1;
+    cache.lastRtPlusRunningSent = 1;
+    const auto bytes = [](const std::vector<PiraLine>& lines) {
+        std::vector<std::string> result;
+        for (const PiraLine& line : lines)
+            result.push_back(line.bytes);
+        return result;
+    };
+    const std::vector<PiraLine> lines = BuildPiraCommandLines(
+        "PS", "Next - Song", true, RdsDelay::FromSeconds(5), cache, TextCharset::Latin1, false,
+        tags);
+    EXPECT_EQ(bytes(lines),
+              (std::vector<std::string>{"DPS1=PS\r", "RTPRUN=0\r", "RT1=Next - Song\r"}));
+    for (const PiraLine& line : lines)
+        RecordSent(line, cache);
+    EXPECT_EQ(cache.lastRtPlusRunningSent, 0);
+    EXPECT_EQ(bytes(BuildPiraCommandLines("PS", "Other", true, RdsDelay::FromSeconds(5), cache,
+                                          TextCharset::Latin1, false, tags)),
+              (std::vector<std::string>{"DPS1=PS\r", "RT1=Other\r"}));
 }
 }

@@ -157,6 +157,19 @@ SendOutcome EncoderLink::SendPira(const wxString& ps, const wxString& rt,
     return Report(channels);
 }
 
+void EncoderLink::StopRtPlus()
+{
+    if (m_protocol != EncoderProtocol::Pira)
+        return;
+    std::vector<EncoderChannel*> running;
+    for (EncoderChannel& channel : m_channels)
+        if (channel.piraCache.lastRtPlusRunningSent == 1)
+            running.push_back(&channel);
+    const std::vector<PiraLine> stop = {BuildRtPlusStopLine()};
+    RunConcurrently(running.size(),
+                    [&](std::size_t index) { TransmitLines(*running[index], stop); });
+}
+
 std::vector<EncoderChannel*> EncoderLink::SelectChannels(const std::vector<wxString>& onlyTo)
 {
     std::vector<EncoderChannel*> selected;

@@ -82,6 +82,11 @@ public:
                          const std::optional<RtPlusTags>& rtTags = std::nullopt,
                          const std::vector<wxString>& onlyTo = {});
 
+    // RT+ was turned off: each PIRA encoder last told "RTPRUN=1" is told "RTPRUN=0" now, so
+    // that it stops tagging what comes next. Nothing for the others, nor when the protocol is
+    // not PIRA (the next PIRA send says it). The last send's report is left alone.
+    void StopRtPlus();
+
     // Why the last send's port would not open or take its settings (the first listed encoder's
     // that would not); kind None when they all did (naming the first one's device), or when that
     // send opened nothing (NothingToSend).

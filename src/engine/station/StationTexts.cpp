@@ -185,6 +185,15 @@ wxString DescribeSongSend(SendOutcome outcome, const wxDateTime& when)
     return what + when.FormatTime();
 }
 
+wxString DescribeOperatorSend(SendOutcome outcome, const wxDateTime& when)
+{
+    if (outcome == SendOutcome::Sent)
+        return wxGetTranslation("Sent at ") + when.FormatTime();
+    if (!IsSendFailure(outcome) || outcome == SendOutcome::Interrupted)
+        return wxString();
+    return wxGetTranslation("Send failed at ") + when.FormatTime();
+}
+
 wxString DescribeUnattendedFailure(SendOutcome outcome, const wxDateTime& when,
                                    const PortProblem& problem)
 {
