@@ -68,6 +68,7 @@ protected:
         const SongTickResult result = m_station.Tick(m_input, hooks);
         if (!result.logLine.empty())
             m_log.push_back({result.logPriority, result.logLine});
+        m_warnings.insert(m_warnings.end(), result.warnings.begin(), result.warnings.end());
         return result.send;
     }
 
@@ -89,6 +90,7 @@ protected:
     RunConfiguration m_run;
     StationController m_station;
     std::vector<LogLine> m_log;
+    std::vector<wxString> m_warnings;
     SongTickInput m_input;
     Clock::time_point m_start = Clock::now();
 };
@@ -208,6 +210,30 @@ INSTANTIATE_TEST_SUITE_P(Cases, ReloadTest, testing::ValuesIn(kReloadCases),
                          [](const testing::TestParamInfo<ReloadCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A feed that cannot be read leaves the stored texts on air: said once, and once when it is back.
+TEST_F(StationServiceTest, AnUnreadableNowPlayingFileIsSaidOnceAndAgainWhenBack)
+{
+    PlugIn();
+    m_run.settings.sendCurrent = true;
+    Configure();
+    m_station.ConnectUnattended();
+    Tick(milliseconds(0));
+    Tick(milliseconds(500));
+    ASSERT_EQ(m_warnings.size(), 1u);
+    EXPECT_TRUE(m_warnings[0].StartsWith("The now-playing file " + m_run.nowPlayingPath +
+                                         " cannot be read (No such file or directory)"))
+        << m_warnings[0];
+    // A temporary folder is where the service's unit would hide the file.
+    EXPECT_TRUE(m_warnings[0].Contains("PrivateTmp=yes")) << m_warnings[0];
+
+    WriteSong("Artist - Title\n");
+    EXPECT_TRUE(Tick(milliseconds(1000)));
+    ASSERT_EQ(m_warnings.size(), 2u);
+    EXPECT_EQ(m_warnings[1], "The now-playing file " + m_run.nowPlayingPath + " can be read again");
+    Tick(milliseconds(1500));
+    EXPECT_EQ(m_warnings.size(), 2u);
+}
 
 TEST_F(StationServiceTest, ANewNowPlayingFileIsWatchedAfresh)
 {
