@@ -338,11 +338,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, SendStreamRtPlus, testing::Values(
                "Now on Radio Uno, the hits of the eighties and nineties: %t by %a",
                {{true, "Artist - Title",
                  // The RT itself goes out as the 64 characters a receiver shows.
-                 FirstSend({"RT1=" + kLong64 + "Title b
-", "RTP=1,57,4,0,0,0
-",
-                            "RTPRUN=1
-"})},
+                 FirstSend({"RT1=" + kLong64 + "Title b\r", "RTP=1,57,4,0,0,0\r",
+                            "RTPRUN=1\r"})},
                 {true, "Al - Hi",
                  {"DPS1=RADIO\r", "RT1=" + kLong64 + "Hi by A\r", "RTP=1,57,1,4,63,0\r"}}}},
     RtPlusCase{"RdsCharsetKeepsOneCodePerCharacter", true, TextCharset::Rds, "%t (%a)",
