@@ -189,7 +189,9 @@ int main(int argc, char** argv)
 
         // The anchor: the same window polling alone, as before the watch.
         frame->FindWindow(ID_CONNECT)->GetEventHandler()->ProcessEvent(connect);
+        wxTheApp->ProcessPendingEvents();  // a button's work runs after its event
         frame->FindWindow(ID_CONNECT)->GetEventHandler()->ProcessEvent(connect);
+        wxTheApp->ProcessPendingEvents();
         MainFrameTestAccess::StopWatch(*frame);
         RunLoopUntil(loop, [] { return false; }, 1000);
         Report("poll", MeasureChanges(loop, reader, songFile, changes, "Polled"));

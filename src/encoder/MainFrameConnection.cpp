@@ -40,7 +40,27 @@ void MainFrame::FollowConnectionState()
     RefreshControlStates();
 }
 
+void MainFrame::RunAfterThisEvent(const std::function<void()>& command)
+{
+    // A screen reader or voice control presses a button through an accessibility action, and
+    // waits for the call to return: work that shows a box would hold it, and freeze what the
+    // assistive technology shows, until the box is closed. So the work runs once the event
+    // has returned. A command still under its box keeps the next one out, as a click could.
+    CallAfter([this, command] {
+        if (m_runningCommand)
+            return;
+        m_runningCommand = true;
+        command();
+        m_runningCommand = false;
+    });
+}
+
 void MainFrame::OnConnect(wxCommandEvent&)
+{
+    RunAfterThisEvent([this] { ToggleConnection(); });
+}
+
+void MainFrame::ToggleConnection()
 {
     if (m_station.IsConnected())
     {
@@ -68,17 +88,23 @@ void MainFrame::OnConnect(wxCommandEvent&)
 
 void MainFrame::OnTestConnection(wxCommandEvent&)
 {
-    // Each listed port is reported, whether it would do or not.
-    const bool works = CanOpenPort();
-    wxMessageBox(DescribeConnectionTest(m_station.GetPortChecks()), "Telvio",
-                 works ? wxICON_INFORMATION : wxICON_EXCLAMATION, wxTheApp->GetTopWindow());
+    RunAfterThisEvent([this] {
+        // Each listed port is reported, whether it would do or not.
+        const bool works = CanOpenPort();
+        wxMessageBox(DescribeConnectionTest(m_station.GetPortChecks()), "Telvio",
+                     works ? wxICON_INFORMATION : wxICON_EXCLAMATION, wxTheApp->GetTopWindow());
+    });
 }
 
 void MainFrame::OnSend(wxCommandEvent& event)
 {
     if (event.GetId() != ID_SEND_PS && event.GetId() != ID_SEND_RT)
         return;
+    RunAfterThisEvent([this] { SendTypedTexts(); });
+}
 
+void MainFrame::SendTypedTexts()
+{
     const bool split = m_splitPs->GetValue();
     const wxString rt = m_rtText->GetValue();
     const wxString ps = m_psText->GetValue();

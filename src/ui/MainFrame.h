@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <wx/wx.h>
 #include <wx/dynarray.h>
 #include <wx/timer.h>
@@ -53,6 +55,10 @@ private:
     void OnConnect(wxCommandEvent& event);
     void OnTestConnection(wxCommandEvent& event);
     void OnSend(wxCommandEvent& event);
+    // The buttons' work, run once their event has returned (RunAfterThisEvent).
+    void ToggleConnection();
+    void SendTypedTexts();
+    void RunAfterThisEvent(const std::function<void()>& command);
     void OnSaveSettings(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnQuit(wxCommandEvent& event);
@@ -108,6 +114,7 @@ private:
     wxChoice* m_delay;
     wxChoice* m_protocol;
     MainFrameSetup m_setup;
+    bool m_runningCommand = false;  // a button's work is running, perhaps under its box
     wxTimer m_timer;              // runs while the station is connected
     StationController m_station;  // connection state, link, now-playing file and song policy
     SongFileWatch m_songWatch;    // while connected: finished writes of that file

@@ -378,6 +378,29 @@ def check_status_bar(result, announcements, telvio):
                  "status bar announcements %r" % announced)
 
 
+def check_action_returns_before_its_box(result, pyatspi, telvio):
+    """A button pressed through its accessibility action answers at once: the box it opens
+    comes after, and the assistive technology is not held while the box is open."""
+    test = find(telvio.frame, "push button", "Test connection")
+    if not result.check(test is not None, "no Test connection button"):
+        return
+    answered = test.queryAction().doAction(0)
+    # The call has returned; the box it asked for is open now, or opens in a moment.
+    box = wait_for(lambda: next((window for window in telvio.app
+                                 if window is not None and window.getRoleName() in
+                                 ("alert", "dialog")), None), 10)
+    result.check(answered, "the Test connection action was not taken")
+    if not result.check(box is not None, "Test connection opened no box"):
+        return
+    ok = find(box, "push button", "OK")
+    if result.check(ok is not None, "the box has no OK button"):
+        ok.queryAction().doAction(0)
+        result.check(wait_for(lambda: not any(window is not None and window.getRoleName() in
+                                              ("alert", "dialog") for window in telvio.app),
+                              10),
+                     "the box did not close")
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__)
@@ -415,6 +438,7 @@ def main():
         check_controls(result, telvio.frame, ENGLISH_CONTROLS, "English")
         check_tab_stops(result, pyatspi, telvio)
         check_status_bar(result, announcements, telvio)
+        check_action_returns_before_its_box(result, pyatspi, telvio)
         announcements.close()
         telvio.stop()
 

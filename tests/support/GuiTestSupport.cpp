@@ -38,6 +38,8 @@ void ClickButton(wxWindow* top, int id)
     wxCommandEvent event(wxEVT_BUTTON, id);
     event.SetEventObject(button);
     button->GetEventHandler()->ProcessEvent(event);
+    // The buttons' work runs once their event has returned, as the next thing the loop does.
+    wxTheApp->ProcessPendingEvents();
 }
 
 void ChooseMenu(wxFrame* frame, int id)
