@@ -76,9 +76,9 @@ set(CPACK_DEBIAN_TELVIOD_PACKAGE_BREAKS "telvio (<< 1.1-2)")
 set(CPACK_DEBIAN_TELVIOD_PACKAGE_REPLACES "telvio (<< 1.1-2)")
 # The unit's maintainer scripts, as debhelper writes them for a service.
 set(CPACK_DEBIAN_TELVIOD_PACKAGE_CONTROL_EXTRA
-    "${CMAKE_CURRENT_SOURCE_DIR}/resources/debian/telviod.postinst"
-    "${CMAKE_CURRENT_SOURCE_DIR}/resources/debian/telviod.prerm"
-    "${CMAKE_CURRENT_SOURCE_DIR}/resources/debian/telviod.postrm")
+    "${CMAKE_CURRENT_SOURCE_DIR}/resources/debian/telviod/postinst"
+    "${CMAKE_CURRENT_SOURCE_DIR}/resources/debian/telviod/prerm"
+    "${CMAKE_CURRENT_SOURCE_DIR}/resources/debian/telviod/postrm")
 set(CPACK_DEBIAN_TELVIOD_PACKAGE_CONTROL_STRICT_PERMISSION TRUE)
 set(CPACK_DEBIAN_TELVIOD_DESCRIPTION [=[
 RDS encoder service: the station name and the song on air, without a window

@@ -57,6 +57,10 @@ void GuiTest::SetUp()
     wxSetEnv("HOME", m_home);
     wxSetEnv("XDG_CONFIG_HOME", m_configHome);
     wxSetEnv("XDG_CONFIG_DIRS", m_home + "/xdg");
+    // The one-instance lock of a start lives here: each test (and a death test's child, which
+    // runs the test again) has its own, apart from a Telvio the machine runs.
+    wxFileName::Mkdir(m_home + "/run", 0700);
+    wxSetEnv("XDG_RUNTIME_DIR", m_home + "/run");
 
     // The settings object is created on first use from the names and folders above.
     delete wxConfigBase::Set(nullptr);

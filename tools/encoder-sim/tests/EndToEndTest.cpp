@@ -457,13 +457,15 @@ TEST(EncoderSimNetwork, DecodesTcpConnectionsOneAfterAnother)
 
     int fd = ConnectLoopback(SOCK_STREAM, port);
     ASSERT_GE(fd, 0);
-    // The second connection waits while the first is read.
+    // The second connection is open meanwhile (clients are served at the same time); it sends
+    // once the first one's message is decoded, so the order of the lines is known.
     const int second = ConnectLoopback(SOCK_STREAM, port);
     ASSERT_GE(second, 0);
     WriteAll(fd, "LABPER=9\rDPS1=");
     usleep(50 * 1000);
     WriteAll(fd, "HELLO WORLD\r");
     close(fd);
+    EXPECT_TRUE(sim.WaitForLine(s_decodedSends[3], 10s));
     for (const auto& frame : MakePcsSet("Now playing", {"HELLO"}, '4').Frames())
         WriteAll(second, frame);
     close(second);
