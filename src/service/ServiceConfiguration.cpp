@@ -53,8 +53,8 @@ std::optional<RunConfiguration> LoadServiceConfiguration(const wxString& path,
     wxString value;
     if (IsPresentAndUnknown(*store, "protocol", IsKnownProtocol, value))
     {
-        error = wxString::Format("protocol in %s must be 0 (PCS Electronics) or 1 (PIRA), "
-                                 "not \"%s\"",
+        error = wxString::Format("protocol in %s must be 0 (PCS Electronics), 1 (PIRA) or "
+                                 "2 (UECP), not \"%s\"",
                                  path, value);
         return std::nullopt;
     }
@@ -65,6 +65,14 @@ std::optional<RunConfiguration> LoadServiceConfiguration(const wxString& path,
     }
 
     RunConfiguration run = MakeRunConfiguration(ReadSettings(*store), options, host);
+    // A bad identity would go on air, a bad UECP key reach no encoder: refused, not guessed.
+    if (!run.settings.problems.empty())
+    {
+        const SettingProblem& problem = run.settings.problems.front();
+        error = wxString::Format("%s in %s must be %s, not \"%s\"", problem.key, path,
+                                 problem.rule, problem.value);
+        return std::nullopt;
+    }
     if (run.settings.comPort.empty())
     {
         error = wxString::Format("comPort is not set in %s: the service needs the encoder's "

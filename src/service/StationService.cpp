@@ -78,6 +78,8 @@ void StationService::ApplyConfiguration(const RunConfiguration& run)
     link.delay = run.settings.delay;
     link.split = run.settings.split;
     link.charset = run.settings.charset;
+    link.identity = run.settings.identity;
+    link.uecp = run.settings.uecp;
     m_station.SetLinkSettings(link);
     m_station.SetFeedFormat(run.settings.feedFormat);  // checked when the file was read
     if (run.nowPlayingPath != m_station.GetNowPlayingPath())

@@ -54,6 +54,9 @@ private:
     void OnTestConnection(wxCommandEvent& event);
     void OnSend(wxCommandEvent& event);
     void OnSaveSettings(wxCommandEvent& event);
+    // Edits the station's identity (PI, PTY, PTYN, TP, TA, MS, DI) in a dialog; it goes out at
+    // the next send and is stored with the settings.
+    void OnStationIdentity(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnQuit(wxCommandEvent& event);
     void OnHideWindow(wxCommandEvent& event);

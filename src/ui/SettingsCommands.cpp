@@ -84,7 +84,19 @@ void MainFrame::LoadSettings()
     const RunConfiguration& run = m_setup.run;
     LinkSettings link;
     link.charset = run.settings.charset;
+    link.identity = run.settings.identity;
+    link.uecp = run.settings.uecp;
     m_station.SetLinkSettings(link);
+    // A key whose value cannot be used runs with its default; the operator is told once.
+    if (!run.settings.problems.empty())
+    {
+        wxString message;
+        for (const SettingProblem& problem : run.settings.problems)
+            message += (message.empty() ? "" : "\n") + DescribeSettingProblem(problem, true);
+        CallAfter([message] {
+            wxMessageBox(message, "Telvio", wxOK | wxICON_WARNING, wxTheApp->GetTopWindow());
+        });
+    }
     m_station.SetUnattended(run.settings.unattended);
     m_station.SetNowPlayingPath(run.nowPlayingPath);
     // A bad expression is said once the window is up; the window then runs with no filter.
@@ -104,6 +116,7 @@ void MainFrame::OnSaveSettings(wxCommandEvent&)
 {
     Settings settings;
     TransferSettings(Transfer::FromControls, settings);
+    settings.identity = m_station.GetLinkSettings().identity;
 
     wxConfigBase& config = *wxConfigBase::Get();
     const bool written = WriteSettings(config, settings);

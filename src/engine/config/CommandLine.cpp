@@ -13,6 +13,9 @@ const std::vector<CommandOption>& ProgramOptions()
         {"now-playing", "FILE",
          "the now-playing file to watch (overrides the nowplaying setting for this run; the "
          "host program is then not needed)"},
+        {"protocol", "pcs|pira|uecp",
+         "the encoder's protocol: pcs (PCS-Electronics frames), pira (PIRA command lines) or "
+         "uecp (the EBU's UECP frames); overrides the protocol setting for this run"},
         {"unattended", nullptr,
          "report failed automatic sends in the status bar and the system log, and retry them, "
          "instead of showing a message box"},
@@ -31,7 +34,7 @@ const std::vector<CommandOption>& ProgramOptions()
 bool IsRunOption(const CommandOption& option)
 {
     const wxString name = option.name;
-    return name == "charset" || name == "now-playing";
+    return name == "charset" || name == "now-playing" || name == "protocol";
 }
 
 void DescribeCommandLine(wxCmdLineParser& parser)
@@ -83,6 +86,17 @@ bool ReadRunOptions(const wxCmdLineParser& parser, CommandLineOptions& options, 
         }
     }
 
+    wxString protocol;
+    if (parser.Found("protocol", &protocol))
+    {
+        options.protocol = ProtocolFromName(protocol);
+        if (!options.protocol)
+        {
+            error = "--protocol must be pcs, pira or uecp, not \"" + protocol + "\"";
+            return false;
+        }
+    }
+
     wxString nowPlaying;
     if (parser.Found("now-playing", &nowPlaying))
     {
@@ -102,6 +116,8 @@ Settings ApplyCommandLine(Settings settings, const CommandLineOptions& options)
         settings.charset = *options.charset;
     if (options.nowPlaying)
         settings.nowPlaying = *options.nowPlaying;
+    if (options.protocol)
+        settings.protocol = *options.protocol;
     if (options.unattended)
         settings.unattended = true;
     if (options.rtPlus)

@@ -7,6 +7,7 @@
 #include <wx/string.h>
 
 #include "engine/config/CommandOption.h"
+#include "engine/encoder/EncoderProtocol.h"
 #include "engine/encoder/RdsCharset.h"
 #include "engine/settings/Settings.h"
 
@@ -18,6 +19,7 @@ struct CommandLineOptions
 {
     std::optional<TextCharset> charset;   // --charset=latin1|rds
     std::optional<wxString> nowPlaying;   // --now-playing=FILE
+    std::optional<EncoderProtocol> protocol;  // --protocol=pcs|pira|uecp
     bool unattended = false;              // --unattended
     bool rtPlus = false;                  // --rtplus
     bool reportStartup = false;           // --report-startup
@@ -43,7 +45,7 @@ void DescribeCommandLine(wxCmdLineParser& parser);
 CommandLineAction ReadCommandLine(const wxCmdLineParser& parser, CommandLineOptions& options,
                                   wxString& error);
 
-// The options every front end shares (--charset, --now-playing), for a program's own table,
+// The options every front end shares (--charset, --now-playing, --protocol), for a program's own table,
 // and their reading; false with the message in error for a value they refuse.
 bool IsRunOption(const CommandOption& option);
 void DescribeRunOptions(wxCmdLineParser& parser);

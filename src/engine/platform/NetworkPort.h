@@ -37,6 +37,10 @@ public:
     PortWriteStatus Write(const void* data, std::size_t size);
     PortWriteStatus Write(const std::string& bytes) { return Write(bytes.data(), bytes.size()); }
 
+    // Reads what the encoder sent back (platform/PortRead.h): up to size bytes, waiting up to
+    // timeoutMs for the first; 0 when nothing came, -1 on an error.
+    long Read(void* data, std::size_t size, int timeoutMs);
+
     // TCP: waits until the peer has taken every byte written, then closes; a peer that takes
     // nothing more for the stall limit has the connection reset instead, so the close cannot
     // wait, and the drain ends Stalled. UDP: Failed when the last datagram was refused.

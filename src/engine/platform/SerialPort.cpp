@@ -1,6 +1,7 @@
 #include "engine/platform/SerialPort.h"
 
 #include "engine/platform/Interruption.h"
+#include "engine/platform/PortRead.h"
 #include "engine/platform/PortOpeners.h"
 #include "engine/platform/SerialLineSpeed.h"
 
@@ -322,4 +323,9 @@ PortWriteStatus SerialPort::Close()
     m_exclusive = false;
     m_configured = false;
     return status;
+}
+
+long SerialPort::Read(void* data, std::size_t size, int timeoutMs)
+{
+    return ReadWithin(m_fd, data, size, timeoutMs);
 }

@@ -47,6 +47,10 @@ public:
     PortWriteStatus Write(const void* data, std::size_t size);
     PortWriteStatus Write(const std::string& bytes) { return Write(bytes.data(), bytes.size()); }
 
+    // Reads what the encoder sent back (platform/PortRead.h): up to size bytes, waiting up to
+    // timeoutMs for the first; 0 when nothing came, -1 on an error.
+    long Read(void* data, std::size_t size, int timeoutMs);
+
     // Waits until the written bytes have left, then releases the device. A line whose output
     // makes no progress for the stall limit has its pending output discarded first, so that
     // the close itself cannot block; that drain then ends Stalled.

@@ -152,6 +152,7 @@ Settings ReadSettings(wxConfigBase& config)
     if (config.Read("lang", &language))
         settings.language = language;
     ReadStartOptions(config, settings);
+    settings.problems = ReadStationKeys(config, settings.identity, settings.uecp);
     return settings;
 }
 
@@ -166,6 +167,7 @@ bool WriteSettings(wxConfigBase& config, const Settings& settings)
     written = config.Write("sendToPs", settings.sendToPs) && written;
     written = WriteText(config, "comPort", settings.comPort) && written;
     written = config.Write("protocol", ToStoredIndex(settings.protocol)) && written;
+    written = WriteIdentity(config, settings.identity) && written;
     return written;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/encoder/RdsCharset.h"
 #include "engine/encoder/RdsDelay.h"
 #include "engine/feed/FeedFormat.h"
+#include "engine/settings/StationKeys.h"
 #include "engine/languages/HelpViewerChoice.h"
 
 // Every key the program stores at the root of Telvio.conf, with its value on a first start.
@@ -32,6 +33,10 @@ struct Settings
     FeedFormat feedFormat;    // "titlesplit", "titleorder", "feedformat", "feedformatnoartist",
                               // "feedskip", "feedskip1", ..., "rtplus"
     HelpViewerSetting helpViewer = HelpViewerSetting::Automatic;  // "helpviewer"
+    StationIdentity identity;  // "pi", "pty", "ptyn", "tp", "ta", "ms", "di": absent, unset
+    UecpSettings uecp;         // "uecpsite", "uecpencoder", "uecpsequence", "uecpdataset",
+                               // "uecppsn", "uecpack", "uecpbaud"
+    std::vector<SettingProblem> problems;  // the keys above whose values could not be used
 };
 
 // Reads every key; a missing or unreadable key keeps its default. Strings come back with
@@ -40,8 +45,8 @@ struct Settings
 // in the order "feedskip", then "feedskipN" by N.
 Settings ReadSettings(wxConfigBase& config);
 
-// Writes the nine keys of the window's entries into the store, in memory; FlushSettings puts
-// them on disk. "lang" is left alone: only the Language menu changes it (WriteLanguage), and so
+// Writes the nine keys of the window's entries and the station's identity (a field not set
+// removes its key) into the store, in memory; FlushSettings puts them on disk. "lang" is left alone: only the Language menu changes it (WriteLanguage), and so
 // are "charset", "nowplaying", "unattended", "helpviewer" and the feed format's keys, which
 // only the file sets: the store keeps them as it read them, and keeps them absent when absent.
 // Texts are stored so that they read back exactly, "$" and "%" included. False when the store

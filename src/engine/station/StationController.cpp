@@ -40,6 +40,7 @@ StationController::ConnectResult StationController::Connect()
     m_pending.reset();
     m_owingEncoders.clear();
     m_retryPause = std::chrono::milliseconds(0);
+    m_link.ForgetIdentitySent();  // the first send of a connection tells the identity
     m_state = ConnectionState::Connected;
     return ConnectResult::Connected;
 }
@@ -62,6 +63,7 @@ void StationController::ConnectUnattended()
     m_owingEncoders.clear();
     m_retryPause = std::chrono::milliseconds(0);
     m_retryAt = Clock::time_point();
+    m_link.ForgetIdentitySent();
     m_textsPending = true;
     m_state = ConnectionState::Connected;
 }
