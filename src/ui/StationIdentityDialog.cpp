@@ -85,7 +85,7 @@ StationIdentityDialog::StationIdentityDialog(wxWindow* parent, const StationIden
            wxGetTranslation("PI code"));
 
     m_pty = MakeNumberChoice(this, 0, 31, identity.pty);
-    AddRow(this, grid, wxGetTranslation("P&TY (programme type):"), m_pty,
+    AddRow(this, grid, wxGetTranslation("PT&Y (programme type):"), m_pty,
            wxGetTranslation("Programme type"));
 
     m_ptyn = new wxTextCtrl(this, wxID_ANY, identity.ptyn.value_or(wxString()));
@@ -94,7 +94,7 @@ StationIdentityDialog::StationIdentityDialog(wxWindow* parent, const StationIden
            wxGetTranslation("Programme type name"));
 
     m_tp = MakeFlagChoice(this, wxGetTranslation("Off"), wxGetTranslation("On"), identity.tp);
-    AddRow(this, grid, wxGetTranslation("T&P (traffic programme):"), m_tp,
+    AddRow(this, grid, wxGetTranslation("&TP (traffic programme):"), m_tp,
            wxGetTranslation("Traffic programme"));
 
     m_ta = MakeFlagChoice(this, wxGetTranslation("Off"), wxGetTranslation("On"), identity.ta);
