@@ -110,8 +110,10 @@ echo "pacing: 20 sends of each protocol (about 80 s)..." >&2
 "$build/bench/send_pacing_bench" > "$work/pacing"
 read -r _ _ pcs_worst pcs_floor < <(grep '^pacing PcsElectronicsSend' "$work/pacing")
 read -r _ _ pira_worst pira_floor < <(grep '^pacing FourLinePiraSend' "$work/pacing")
+read -r _ _ uecp_worst uecp_floor < <(grep '^pacing UecpSend' "$work/pacing")
 row "PCS-Electronics send s, worst of 20 vs pauses" "$pcs_worst" "$pcs_floor" 1.005
 row "PIRA send s, worst of 20 vs pauses" "$pira_worst" "$pira_floor" 1.005
+row "UECP send s, worst of 20 vs pauses" "$uecp_worst" "$uecp_floor" 1.005
 
 # ---- several encoders at once ----
 echo "encoders: 5 sends of each protocol to 1, 2 and 4 encoders (about 60 s)..." >&2

@@ -1,5 +1,6 @@
 // How long a send really blocks, against the floor its pauses set: 183 x 10 ms for a
-// PCS-Electronics send, 4 x 500 ms for a PIRA send that carries all four lines. The senders run
+// PCS-Electronics send, 4 x 500 ms for a PIRA send that carries all four lines, and for a UECP
+// send its two frames' time on a 9600 baud line plus 20 ms each. The senders run
 // as the program runs them, through the main window's SendRds onto a pseudo-terminal whose
 // master is read as an encoder reads its line. Prints the worst send's time / floor of 20 sends
 // each (target <= 1.005), and one "pacing NAME WORST_S FLOOR_S" line each for bench/run-all.sh.
@@ -22,6 +23,7 @@
 #include <wx/log.h>
 
 #include "BenchApp.h"
+#include "engine/encoder/UecpCommands.h"
 #include "support/GuiTestSupport.h"
 #include "support/PtyPair.h"
 #include "ui/MainFrame.h"
@@ -32,6 +34,18 @@ constexpr double kPcsFloorSeconds = 183 * 0.010;
 constexpr double kPiraFloorSeconds = 4 * 0.500;
 constexpr double kTargetRatio = 1.005;
 constexpr int kSends = 20;
+
+const char kRadioText[] = "Now playing: Artist - Title of the song";
+
+// The pauses of a UECP send of the PS and the RadioText, without identity.
+double UecpFloorSeconds()
+{
+    unsigned long ms = 0;
+    for (const UecpMessage& message :
+         BuildUecpMessages("RADIO ONE", kRadioText, true, {}, UecpSettings(), UecpCache()))
+        ms += UecpPauseMs(message.frame.size(), UecpSettings().baudRate);
+    return ms / 1000.0;
+}
 
 std::map<std::string, double> s_worst;  // the slowest send, in seconds, by benchmark
 
@@ -77,7 +91,7 @@ void TimeSends(benchmark::State& state, double floorSeconds, const char* name)
         split = !split;
         delay->SetSelection(split ? 2 : 4);
         const auto start = std::chrono::steady_clock::now();
-        s_frame->SendRds("RADIO ONE", "Now playing: Artist - Title of the song", split);
+        s_frame->SendRds("RADIO ONE", kRadioText, split);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
@@ -102,6 +116,13 @@ void FourLinePiraSend(benchmark::State& state)
 }
 BENCHMARK(FourLinePiraSend)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kSends);
 
+void UecpSend(benchmark::State& state)
+{
+    SelectProtocol(2);
+    TimeSends(state, UecpFloorSeconds(), "UecpSend");
+}
+BENCHMARK(UecpSend)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kSends);
+
 // Prints the usual table, then each send's mean time against its floor.
 class RatioReporter : public benchmark::ConsoleReporter
 {
@@ -122,6 +143,7 @@ public:
         ConsoleReporter::Finalize();
         PrintRatio("PcsElectronicsSend", "PCS-Electronics send", kPcsFloorSeconds);
         PrintRatio("FourLinePiraSend", "four-line PIRA send", kPiraFloorSeconds);
+        PrintRatio("UecpSend", "UECP send", UecpFloorSeconds());
     }
 
 private:

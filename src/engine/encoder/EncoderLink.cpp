@@ -55,15 +55,6 @@ void TransmitLines(EncoderChannel& channel, const std::vector<PiraLine>& lines)
     Finish(channel, transmission);
 }
 
-// The time the encoder needs for one UECP frame: the frame's time on the line at the line's
-// speed, and a margin for the encoder to store the message before the next one arrives.
-unsigned long UecpFramePauseMs(std::size_t frameBytes, unsigned baudRate)
-{
-    const unsigned long bitsOnLine = static_cast<unsigned long>(frameBytes) * 10;  // 8N1
-    const unsigned long lineMs = (bitsOnLine * 1000 + baudRate - 1) / baudRate;
-    return lineMs + GetProtocolTiming(EncoderProtocol::Uecp).pauseMs;
-}
-
 // The encoder's answer to a frame: none, or whether it took the frame and why not.
 std::optional<UecpAcknowledgement> ReadAcknowledgement(Transmission& transmission, int waitMs)
 {
@@ -86,7 +77,7 @@ void TransmitUecp(EncoderChannel& channel, const std::vector<UecpMessage>& messa
         // Asked for, each frame waits for its answer in place of the pause; else an answer
         // that came anyway is looked at after the pause.
         if (!settings.acknowledgements)
-            transmission.Pause(UecpFramePauseMs(message.frame.size(), settings.baudRate));
+            transmission.Pause(UecpPauseMs(message.frame.size(), settings.baudRate));
         const int waitMs = settings.acknowledgements ? kUecpAcknowledgementLimitMs : 0;
         const std::optional<UecpAcknowledgement> answer = ReadAcknowledgement(transmission, waitMs);
         if (answer && !answer->IsPositive())

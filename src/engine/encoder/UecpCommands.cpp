@@ -1,5 +1,6 @@
 #include "engine/encoder/UecpCommands.h"
 
+#include "engine/encoder/EncoderProtocol.h"
 #include "engine/encoder/PsPages.h"
 #include "engine/encoder/RdsCharset.h"
 #include "engine/encoder/TextBytes.h"
@@ -75,4 +76,11 @@ void RecordSent(const UecpMessage& message, UecpCache& cache)
         cache.lastRt = message.recordsRt;
         cache.rtFlag = message.rtFlag;
     }
+}
+
+unsigned long UecpPauseMs(std::size_t frameBytes, unsigned baudRate)
+{
+    const unsigned long bitsOnLine = static_cast<unsigned long>(frameBytes) * 10;
+    const unsigned long lineMs = (bitsOnLine * 1000 + baudRate - 1) / baudRate;
+    return lineMs + GetProtocolTiming(EncoderProtocol::Uecp).pauseMs;
 }

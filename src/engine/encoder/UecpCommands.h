@@ -23,6 +23,10 @@ struct UecpSettings
 // The time an encoder has to acknowledge a frame when acknowledgements are asked for.
 inline constexpr int kUecpAcknowledgementLimitMs = 500;
 
+// The pause after a UECP frame of that many bytes: its time on a serial line at that speed (8N1,
+// ten bits a byte), and 20 ms for the encoder to store the message before the next arrives.
+unsigned long UecpPauseMs(std::size_t frameBytes, unsigned baudRate);
+
 // What one encoder was told over UECP. The identity is forgotten at a new connection and after
 // a failed send, like PIRA's cache; the numbering and the RadioText's A/B flag go on for the run.
 struct UecpCache
