@@ -384,7 +384,7 @@ TEST_P(SettingsRangeTest, IndexOutsideTheListSelectsNothingAndSavesMinusOne)
 }
 
 const RangeCase kRangeCases[] = {
-    {"JustPastTheEnd", "9", "2"},
+    {"JustPastTheEnd", "9", "3"},
     {"Negative", "-2", "-1"},
     {"BeyondAnInt", "4294967296", "99999999999"},
 };
