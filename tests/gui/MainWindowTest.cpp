@@ -141,7 +141,7 @@ TEST_F(MainWindowTest, ListsHoldTheirFixedItems)
 
     wxChoice* protocol = FindControl<wxChoice>(m_frame, ID_PROTOCOL);
     ASSERT_NE(protocol, nullptr);
-    EXPECT_EQ(Strings({"Pcs-Electronics", "Pira"}), Items(*protocol));
+    EXPECT_EQ(Strings({"Pcs-Electronics", "Pira", "UECP"}), Items(*protocol));
 }
 
 // What a first start shows, with nothing stored.
