@@ -6,10 +6,11 @@
 #              memory once idle; interleaved runs, medians; English and Spanish; anchors: the
 #              program's window without the program (same_controls_frame) and the minimal frame
 #   drawing    draw passes in the first two seconds (paint_count / same_controls_frame)
-#   pacing     worst of 20 sends through the window against the protocol's pauses
+#   pacing     worst of 20 sends through the window against the protocol's pauses plus wire time
 #   encoders   worst of 5 sends to 1, 2 and 4 encoders at once against one send's pauses
 #   now-playing  file written to first byte on the port, 40 changes (watch; anchor: poll alone)
 #   tick       allocations of a poll tick that finds no change
+#   skip       one title against one skip expression that makes a backtracking engine give up
 #   service    telviod beside the window, each connected to a pseudo-terminal of its own:
 #              resident memory, the service's title to first byte on its port (anchor: the
 #              window's, from now-playing above), and processor use over an idle minute
@@ -29,7 +30,8 @@ echo "building..." >&2
 cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON > /dev/null
 cmake --build "$build" -j2 --target telvio help_books translations minimal_frame \
   same_controls_frame paint_count startup_probe send_pacing_bench monitor_tick_bench \
-  song_latency_bench several_encoders_bench language_id telviod service_compare > /dev/null
+  song_latency_bench several_encoders_bench skip_filter_bench port_in_use_bench language_id \
+  telviod service_compare > /dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -106,14 +108,22 @@ row "draw passes after shown" "$(col paints.telvio 1)" "$(col paints.same 1)" ""
 row "paint events after shown" "$(col paints.telvio 2)" "$(col paints.same 2)" "" ""
 
 # ---- pacing ----
-echo "pacing: 20 sends of each protocol (about 80 s)..." >&2
+echo "pacing: 20 sends of each protocol (about 115 s)..." >&2
 "$build/bench/send_pacing_bench" > "$work/pacing"
 read -r _ _ pcs_worst pcs_floor < <(grep '^pacing PcsElectronicsSend' "$work/pacing")
 read -r _ _ pira_worst pira_floor < <(grep '^pacing FourLinePiraSend' "$work/pacing")
 read -r _ _ uecp_worst uecp_floor < <(grep '^pacing UecpSend' "$work/pacing")
-row "PCS-Electronics send s, worst of 20 vs pauses" "$pcs_worst" "$pcs_floor" 1.005
-row "PIRA send s, worst of 20 vs pauses" "$pira_worst" "$pira_floor" 1.005
-row "UECP send s, worst of 20 vs pauses" "$uecp_worst" "$uecp_floor" 1.005
+row "PCS-Electronics send s, worst of 20 vs pauses and wire" "$pcs_worst" "$pcs_floor" 1.005
+row "PIRA send s, worst of 20 vs pauses and wire" "$pira_worst" "$pira_floor" 1.005
+row "UECP send s, worst of 20 vs pauses and wire" "$uecp_worst" "$uecp_floor" 1.005
+
+# ---- the in-use check of a port ----
+echo "in-use check: 200,000 descriptors held elsewhere (about 20 s)..." >&2
+"$build/bench/port_in_use_bench" > "$work/inuse"
+read -r _ _ inuse_nobody < <(grep '^inuse HeldByUsersWhoMayNotOpenIt' "$work/inuse")
+read -r _ _ inuse_root < <(grep '^inuse HeldByRoot' "$work/inuse")
+row "port in-use check ms, 200,000 descriptors of other users" "$inuse_nobody" "-" "" 50
+row "port in-use check ms, 200,000 descriptors of root" "$inuse_root" "-" "" ""
 
 # ---- several encoders at once ----
 echo "encoders: 5 sends of each protocol to 1, 2 and 4 encoders (about 60 s)..." >&2
@@ -133,6 +143,12 @@ row "title to port ms, worst of 40 (anchor: poll)" "$watch_worst" "$poll_worst" 
 # ---- a tick without a change ----
 "$build/bench/monitor_tick_bench" --benchmark_filter=NoChangeTick > "$work/tick"
 row "no-change tick allocations" "$(awk '/no-change tick allocations/ {print $NF}' "$work/tick")" "-" "" 0
+
+# ---- lines kept off the air ----
+"$build/bench/skip_filter_bench" > "$work/skip"
+while read -r _ name ms _; do
+  row "skip filter ms per title, $name" "$ms" "-" "" 1
+done < <(grep '^skip ' "$work/skip")
 
 # ---- the service beside the window ----
 echo "service: 40 titles through telviod, then an idle minute beside the window..." >&2

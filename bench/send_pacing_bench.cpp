@@ -1,8 +1,12 @@
-// How long a send really blocks, against the floor its pauses set: 183 x 10 ms for a
-// PCS-Electronics send, 4 x 500 ms for a PIRA send that carries all four lines, and for a UECP
-// send its two frames' time on a 9600 baud line plus 20 ms each. The senders run
-// as the program runs them, through the main window's SendRds onto a pseudo-terminal whose
-// master is read as an encoder reads its line. Prints the worst send's time / floor of 20 sends
+// How long a send really blocks, against the floor its pauses and its time on the wire set:
+// 183 x 10 ms for a PCS-Electronics send and 4 x 500 ms for a PIRA send that carries all four
+// lines, each plus its bytes at ten bits a byte at the protocol's rate (14400 and 2400 baud), and
+// for a UECP send its two frames' time on a 9600 baud line plus 20 ms each (the sender itself
+// waits out the line time, so nothing more is counted for it).
+// The senders run as the program runs them, through the main window's SendRds onto a
+// pseudo-terminal whose master is read as an encoder reads its line; since a pseudo-terminal
+// has no line speed, the port is wrapped in a line that lets its bytes leave at the rate on the
+// real clock (tests/support/LineSpeedPort.h). Prints the worst send's time / floor of 20 sends
 // each (target <= 1.005), and one "pacing NAME WORST_S FLOOR_S" line each for bench/run-all.sh.
 //
 // Needs an X display (the window is created, not shown): bench/send_pacing.sh starts Xvfb.
@@ -12,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -25,13 +30,16 @@
 #include "BenchApp.h"
 #include "engine/encoder/UecpCommands.h"
 #include "support/GuiTestSupport.h"
+#include "engine/platform/EncoderPortFactory.h"
+#include "engine/platform/SerialPort.h"
+#include "support/LineSpeedPort.h"
 #include "support/PtyPair.h"
 #include "ui/MainFrame.h"
 
 namespace
 {
-constexpr double kPcsFloorSeconds = 183 * 0.010;
-constexpr double kPiraFloorSeconds = 4 * 0.500;
+constexpr double kPcsPausesSeconds = 183 * 0.010;
+constexpr double kPiraPausesSeconds = 4 * 0.500;
 constexpr double kTargetRatio = 1.005;
 constexpr int kSends = 20;
 
@@ -48,6 +56,31 @@ double UecpFloorSeconds()
 }
 
 std::map<std::string, double> s_worst;  // the slowest send, in seconds, by benchmark
+std::map<std::string, double> s_floor;  // its floor: pauses plus time on the wire
+
+LineSpeedPort::Record s_line;  // what went over the line, to count the time on the wire
+unsigned s_baudRate = 0;       // the rate of the protocol being timed
+
+// The time on the wire of everything recorded since the last call, ten bits a byte.
+double TakeWireSeconds()
+{
+    std::size_t bytes = 0;
+    for (const LineSpeedPort::Message& message : s_line.messages)
+        bytes += message.bytes.size();
+    s_line.messages.clear();
+    s_line.closes.clear();
+    return s_baudRate > 0 ? static_cast<double>(bytes) * 10 / s_baudRate : 0;
+}
+
+LineSpeedPort::Clock RealClock()
+{
+    using namespace std::chrono;
+    return {[] { return duration_cast<LineSpeedPort::Time>(steady_clock::now().time_since_epoch()); },
+            [](LineSpeedPort::Time at) {
+                std::this_thread::sleep_until(steady_clock::time_point(
+                    duration_cast<steady_clock::duration>(at)));
+            }};
+}
 
 MainFrame* s_frame = nullptr;
 
@@ -80,9 +113,11 @@ void SelectProtocol(int index)
 }
 
 // One send per iteration, timed from the call to its return (the port is closed by then).
-void TimeSends(benchmark::State& state, double floorSeconds, const char* name)
+void TimeSends(benchmark::State& state, double pausesSeconds, const char* name)
 {
     double worst = 0;
+    double worstFloor = pausesSeconds;
+    TakeWireSeconds();
     wxChoice* delay = MainFrameTestAccess::Delay(*s_frame);
     bool split = true;
     for (auto _ : state)
@@ -95,30 +130,39 @@ void TimeSends(benchmark::State& state, double floorSeconds, const char* name)
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
-        worst = std::max(worst, seconds);
+        const double floorSeconds = pausesSeconds + TakeWireSeconds();
+        if (seconds / floorSeconds > worst / worstFloor)
+        {
+            worst = seconds;
+            worstFloor = floorSeconds;
+        }
     }
-    state.counters["floor_ms"] = floorSeconds * 1000;
-    state.counters["worst_ratio"] = worst / floorSeconds;
+    state.counters["floor_ms"] = worstFloor * 1000;
+    state.counters["worst_ratio"] = worst / worstFloor;
     s_worst[name] = worst;
+    s_floor[name] = worstFloor;
 }
 
 void PcsElectronicsSend(benchmark::State& state)
 {
     SelectProtocol(0);
-    TimeSends(state, kPcsFloorSeconds, "PcsElectronicsSend");
+    s_baudRate = 14400;
+    TimeSends(state, kPcsPausesSeconds, "PcsElectronicsSend");
 }
 BENCHMARK(PcsElectronicsSend)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kSends);
 
 void FourLinePiraSend(benchmark::State& state)
 {
     SelectProtocol(1);
-    TimeSends(state, kPiraFloorSeconds, "FourLinePiraSend");
+    s_baudRate = 2400;
+    TimeSends(state, kPiraPausesSeconds, "FourLinePiraSend");
 }
 BENCHMARK(FourLinePiraSend)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kSends);
 
 void UecpSend(benchmark::State& state)
 {
     SelectProtocol(2);
+    s_baudRate = 0;
     TimeSends(state, UecpFloorSeconds(), "UecpSend");
 }
 BENCHMARK(UecpSend)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kSends);
@@ -141,20 +185,21 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
-        PrintRatio("PcsElectronicsSend", "PCS-Electronics send", kPcsFloorSeconds);
-        PrintRatio("FourLinePiraSend", "four-line PIRA send", kPiraFloorSeconds);
-        PrintRatio("UecpSend", "UECP send", UecpFloorSeconds());
+        PrintRatio("PcsElectronicsSend", "PCS-Electronics send");
+        PrintRatio("FourLinePiraSend", "four-line PIRA send");
+        PrintRatio("UecpSend", "UECP send");
     }
 
 private:
-    void PrintRatio(const std::string& name, const char* label, double floorSeconds) const
+    void PrintRatio(const std::string& name, const char* label) const
     {
         const auto mean = m_seconds.find(name);
         const auto worst = s_worst.find(name);
         if (mean == m_seconds.end() || worst == s_worst.end())
             return;
+        const double floorSeconds = s_floor.at(name);
         const double ratio = worst->second / floorSeconds;
-        std::printf("%s: mean %.4f s, worst %.4f s / %.2f s floor = %.4f (target <= %.3f): %s\n",
+        std::printf("%s: mean %.4f s, worst %.4f s / %.4f s floor = %.4f (target <= %.3f): %s\n",
                     label, mean->second, worst->second, floorSeconds, ratio, kTargetRatio,
                     ratio <= kTargetRatio ? "met" : "NOT met");
         std::printf("pacing %s %.5f %.5f\n", name.c_str(), worst->second, floorSeconds);
@@ -195,8 +240,14 @@ int main(int argc, char** argv)
         if (pty.IsOpen())
         {
             s_frame = new MainFrame(nullptr, wxID_ANY, "Telvio", wxDefaultPosition,
-                                    wxSize(400, 369), wxDEFAULT_FRAME_STYLE);
+                                    wxSize(400, 369), wxDEFAULT_FRAME_STYLE,
+                                    static_cast<BenchApp*>(wxTheApp)->MakeFrameSetup());
             static_cast<wxComboBox*>(s_frame->FindWindow(ID_COM_PORT))->SetValue(pty.SlavePath());
+            // Every port the window opens runs at its protocol's line speed.
+            SetEncoderPortMaker([](const std::string&) {
+                return std::make_unique<LineSpeedPort>(RealClock(), s_line,
+                                                       std::make_unique<SerialPort>());
+            });
             LineReader reader(pty);
             RatioReporter reporter;
             benchmark::RunSpecifiedBenchmarks(&reporter);

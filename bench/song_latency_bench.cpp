@@ -169,7 +169,8 @@ int main(int argc, char** argv)
     if (pty.IsOpen())
     {
         MainFrame* frame = new MainFrame(nullptr, wxID_ANY, "Telvio", wxDefaultPosition,
-                                         wxSize(400, 369), wxDEFAULT_FRAME_STYLE);
+                                         wxSize(400, 369), wxDEFAULT_FRAME_STYLE,
+                                         static_cast<BenchApp*>(wxTheApp)->MakeFrameSetup());
         static_cast<wxComboBox*>(frame->FindWindow(ID_COM_PORT))->SetValue(pty.SlavePath());
         static_cast<wxCheckBox*>(frame->FindWindow(ID_SEND_CURRENT))->SetValue(true);
         static_cast<wxRadioButton*>(frame->FindWindow(ID_SEND_TO_PS))->SetValue(true);

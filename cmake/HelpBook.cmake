@@ -5,31 +5,48 @@
 # The same files are also put unpacked in the folder "html" beside each book, with an index.html
 # made from the contents, for reading the pages in a web browser.
 
-function(telvio_add_help_book source_dir book)
+# The book's sources as the book and the pages hold them, in stage_dir: the files as they are,
+# except the page of settings keys, whose table the build writes from the settings reader's
+# key table (cmake/SpliceHelpPage.cmake).
+function(telvio_stage_help source_dir stage_dir lang)
   file(GLOB files CONFIGURE_DEPENDS RELATIVE "${source_dir}" "${source_dir}/*")
   list(TRANSFORM files PREPEND "${source_dir}/" OUTPUT_VARIABLE sources)
+  list(TRANSFORM files PREPEND "${stage_dir}/" OUTPUT_VARIABLE staged)
+  add_custom_command(
+    OUTPUT ${staged}
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${stage_dir}"
+    COMMAND "${CMAKE_COMMAND}" -E copy ${sources} "${stage_dir}"
+    COMMAND "${CMAKE_COMMAND}" -DGENERATOR=$<TARGET_FILE:telvio_manual_options> -DLANGUAGE=${lang}
+            -DPAGE=${stage_dir}/configuration.html
+            -P "${PROJECT_SOURCE_DIR}/cmake/SpliceHelpPage.cmake"
+    DEPENDS ${sources} telvio_manual_options "${PROJECT_SOURCE_DIR}/cmake/SpliceHelpPage.cmake"
+    COMMENT "Staging the ${lang} help book's files"
+    VERBATIM)
+endfunction()
+
+function(telvio_add_help_book stage_dir files book)
+  list(TRANSFORM files PREPEND "${stage_dir}/" OUTPUT_VARIABLE sources)
   get_filename_component(book_dir "${book}" DIRECTORY)
   add_custom_command(
     OUTPUT "${book}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${book_dir}"
     COMMAND "${CMAKE_COMMAND}" -E rm -f "${book}"
     COMMAND "${CMAKE_COMMAND}" -E tar cf "${book}" --format=zip -- ${files}
-    WORKING_DIRECTORY "${source_dir}"
+    WORKING_DIRECTORY "${stage_dir}"
     DEPENDS ${sources}
     COMMENT "Packing the help book ${book}"
     VERBATIM)
 endfunction()
 
-function(telvio_add_help_pages source_dir pages_dir index)
-  file(GLOB files CONFIGURE_DEPENDS RELATIVE "${source_dir}" "${source_dir}/*")
-  list(TRANSFORM files PREPEND "${source_dir}/" OUTPUT_VARIABLE sources)
+function(telvio_add_help_pages stage_dir files pages_dir index)
+  list(TRANSFORM files PREPEND "${stage_dir}/" OUTPUT_VARIABLE sources)
   list(TRANSFORM files PREPEND "${pages_dir}/" OUTPUT_VARIABLE copies)
   add_custom_command(
     OUTPUT ${copies} "${index}"
     COMMAND "${CMAKE_COMMAND}" -E make_directory "${pages_dir}"
     COMMAND "${CMAKE_COMMAND}" -E copy ${sources} "${pages_dir}"
-    COMMAND "${CMAKE_COMMAND}" -DPROJECT_FILE=${source_dir}/Telvio.hhp
-            -DCONTENTS_FILE=${source_dir}/Telvio.hhc -DOUTPUT=${index}
+    COMMAND "${CMAKE_COMMAND}" -DPROJECT_FILE=${stage_dir}/Telvio.hhp
+            -DCONTENTS_FILE=${stage_dir}/Telvio.hhc -DOUTPUT=${index}
             -P "${PROJECT_SOURCE_DIR}/cmake/HelpIndex.cmake"
     DEPENDS ${sources} "${PROJECT_SOURCE_DIR}/cmake/HelpIndex.cmake"
     COMMENT "Laying out the help pages in ${pages_dir}"
@@ -51,11 +68,15 @@ foreach(_lang IN LISTS _telvio_help_languages)
   else()
     set(_book "${CMAKE_BINARY_DIR}/Lang/${_lang}/Telvio.htb")
   endif()
-  telvio_add_help_book("${_telvio_help_root}/${_lang}" "${_book}")
+  set(_stage "${CMAKE_BINARY_DIR}/help-stage/${_lang}")
+  file(GLOB _files CONFIGURE_DEPENDS RELATIVE "${_telvio_help_root}/${_lang}"
+       "${_telvio_help_root}/${_lang}/*")
+  telvio_stage_help("${_telvio_help_root}/${_lang}" "${_stage}" "${_lang}")
+  telvio_add_help_book("${_stage}" "${_files}" "${_book}")
   list(APPEND _telvio_books "${_book}")
   get_filename_component(_pages "${_book}" DIRECTORY)
   set(_pages "${_pages}/html")
-  telvio_add_help_pages("${_telvio_help_root}/${_lang}" "${_pages}" "${_pages}/index.html")
+  telvio_add_help_pages("${_stage}" "${_files}" "${_pages}" "${_pages}/index.html")
   list(APPEND _telvio_help_pages "${_pages}")
   list(APPEND _telvio_help_page_files "${_pages}/index.html")
 endforeach()

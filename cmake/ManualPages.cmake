@@ -1,17 +1,25 @@
 # Manual pages. Each resources/man/{page}.in is a template whose OPTIONS entries are printed at
 # build time by a small program from the option table its program's parser uses, so an option
-# added to a table is in its page without further work. The pages are installed compressed, as
+# added to a table is in its page without further work; so are the keys of the configuration,
+# from the settings reader's key table, where a page lists them. The pages are installed compressed, as
 # Debian wants them; gzip -n keeps the file's name and time out of the archive, so the same page
 # always gives the same bytes.
 
-# telvio's generator: the engine's option table, without the window.
-add_executable(telvio_manual_options tools/manual/PrintProgramOptions.cpp)
+# The generator of telvio's and telviod's pages, the help page's key table and the example
+# configurations: the engine's option and key tables, without the window.
+add_executable(telvio_manual_options tools/manual/PrintProgramOptions.cpp
+                                     tools/manual/SpanishSettingWords.cpp)
+target_include_directories(telvio_manual_options PRIVATE tools/manual)
 target_link_libraries(telvio_manual_options PRIVATE telvio_core wx_base)
 
 find_program(TELVIO_GZIP gzip REQUIRED)
 set(TELVIO_MAN_PAGES telvio.1 telvio-encoder-sim.1 telviod.8)
 set(_telvio_man_generator_telvio.1 telvio_manual_options)
 set(_telvio_man_generator_telvio-encoder-sim.1 encoder_sim_manual_options)
+set(_telvio_man_generator_telviod.8 telvio_manual_options)
+# What each page's generator is asked for (none: the simulator's prints its options).
+set(_telvio_man_args_telvio.1 -DOPTIONS_ARG=telvio-options -DSETTINGS_ARG=telvio-settings)
+set(_telvio_man_args_telviod.8 -DOPTIONS_ARG=telviod-options -DSETTINGS_ARG=telviod-settings)
 # The package each page goes into (cmake/Install.cmake): the service's page goes with it.
 set(_telvio_man_component_telviod.8 telviod)
 
@@ -35,7 +43,8 @@ foreach(_page IN LISTS TELVIO_MAN_PAGES)
   endif()
   add_custom_command(
     OUTPUT "${_telvio_man_dir}/${_page}" "${_archive}"
-    COMMAND "${CMAKE_COMMAND}" -DGENERATOR=$<TARGET_FILE:${_generator}> -DTEMPLATE=${_template}
+    COMMAND "${CMAKE_COMMAND}" -DGENERATOR=$<TARGET_FILE:${_generator}> ${_telvio_man_args_${_page}}
+            -DTEMPLATE=${_template}
             -DPAGE=${_telvio_man_dir}/${_page} -DVERSION=${PROJECT_VERSION}
             -P "${CMAKE_CURRENT_SOURCE_DIR}/cmake/SpliceManualPage.cmake"
     COMMAND "${TELVIO_GZIP}" -9n -c "${_telvio_man_dir}/${_page}" > "${_archive}"
@@ -53,3 +62,22 @@ foreach(_page IN LISTS TELVIO_MAN_PAGES)
   install(FILES "${_telvio_man_dir}/${_page}.gz"
           DESTINATION "${CMAKE_INSTALL_MANDIR}/man${_section}" COMPONENT ${_component})
 endforeach()
+
+# Commented example configurations, one per package, written from the same key table: every
+# key with its help, its values and its default, commented out.
+set(_telvio_examples "")
+foreach(_example IN ITEMS "telvio;Telvio.conf" "telviod;telviod.conf")
+  list(GET _example 0 _package)
+  list(GET _example 1 _name)
+  set(_file "${CMAKE_BINARY_DIR}/examples/${_package}/${_name}")
+  add_custom_command(
+    OUTPUT "${_file}"
+    COMMAND "${CMAKE_COMMAND}" -E make_directory "${CMAKE_BINARY_DIR}/examples/${_package}"
+    COMMAND telvio_manual_options example-${_package} > "${_file}"
+    DEPENDS telvio_manual_options
+    COMMENT "Writing the example configuration ${_package}/${_name}")
+  list(APPEND _telvio_examples "${_file}")
+  install(FILES "${_file}" DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/${_package}/examples"
+          COMPONENT ${_package})
+endforeach()
+add_custom_target(example_configurations ALL DEPENDS ${_telvio_examples})

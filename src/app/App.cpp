@@ -9,15 +9,17 @@
 #include <wx/generic/msgdlgg.h>
 #include <wx/log.h>
 
+#include "app/StartupReport.h"
+#include "desktop/HelpBook.h"
 #include "engine/languages/CatalogCheck.h"
 #include "engine/languages/HelpBookPath.h"
 #include "engine/languages/LanguageSetup.h"
 #include "engine/languages/StartLanguage.h"
-#include "app/StartupReport.h"
-#include "desktop/HelpBook.h"
 #include "engine/platform/InstalledLocales.h"
+#include "engine/platform/XdgConfigFolders.h"
 #include "engine/settings/Settings.h"
 #include "engine/settings/SettingsFile.h"
+#include "engine/station/HostSearchText.h"
 #include "ui/MainFrame.h"
 #include "ui/SettingsReadError.h"
 
@@ -40,34 +42,20 @@ void App::OnInitCmdLine(wxCmdLineParser& parser)
 bool App::OnCmdLineParsed(wxCmdLineParser& parser)
 {
     wxString error;
-    switch (ReadCommandLine(parser, m_commandLine, error))
-    {
-    case CommandLineAction::Start:
-        return true;
-    case CommandLineAction::ShowVersion:
-        std::printf("%s\n", VersionText().utf8_string().c_str());
-        s_commandLineExit = 0;
-        return false;
-    case CommandLineAction::Refuse:
-        break;
-    }
-    std::fprintf(stderr, "telvio: %s\n", error.utf8_string().c_str());
-    s_commandLineExit = kBadCommandLineStatus;
-    return false;
+    s_commandLineExit =
+        ::AnswerCommandLine("telvio", ReadCommandLine(parser, m_commandLine, error), error);
+    return !s_commandLineExit;
 }
 
 bool App::OnCmdLineHelp(wxCmdLineParser& parser)
 {
-    std::fputs(parser.GetUsageString().utf8_string().c_str(), stdout);
-    s_commandLineExit = 0;
+    s_commandLineExit = AnswerHelp(parser);
     return false;
 }
 
 bool App::OnCmdLineError(wxCmdLineParser&)
 {
-    // The parser has already said what is wrong, on standard error.
-    std::fputs("Try 'telvio --help'.\n", stderr);
-    s_commandLineExit = kBadCommandLineStatus;
+    s_commandLineExit = AnswerCommandLineError("telvio");
     return false;
 }
 
@@ -139,6 +127,7 @@ bool App::OnInit()
                                                     "incorrectly.\nPlease, install it before "
                                                     "using this program."),
                                    "Message", wxOK | wxCENTRE | wxICON_INFORMATION);
+        box.SetExtendedMessage(DescribeHostSearch(GetUserConfigFolder(), GetSystemConfigFolders()));
         box.ShowModal();
         return false;
     }
@@ -150,12 +139,13 @@ bool App::OnInit()
     const wxLanguageInfo* inForce = wxLocale::GetLanguageInfo(m_language);
     m_help = new HelpBookController;
     m_help->SetBook(FindHelpBook(dir, inForce ? inForce->CanonicalName : wxString()));
-    // Asked now, in the background, so that F1 knows at once which viewer a user can read.
-    m_screenReader.Start();
 
     MainFrame* frame = new MainFrame(nullptr, wxID_ANY, "Telvio", wxDefaultPosition,
                                      wxSize(400, 369), wxDEFAULT_FRAME_STYLE, MakeFrameSetup());
     frame->Show(true);
+    // Asked once the window is up, in the background, so that F1 soon knows which viewer a
+    // user can read; the start-up does not wait for the bus.
+    CallAfter([this] { m_screenReader.Start(); });
     if (settingsState == SettingsFileState::Unreadable)
         frame->CallAfter([] { ShowSettingsNotRead(GetSettingsFilePath()); });
 
@@ -170,19 +160,17 @@ bool App::OnInit()
 
 bool App::IsOnlyInstance()
 {
-    // The lock lives in the user's runtime folder when there is one (it goes with the session),
-    // else in the home folder, as the toolkit does by default.
-    wxString folder;
-    if (!wxGetEnv("XDG_RUNTIME_DIR", &folder) || !folder.StartsWith("/"))
-        folder.clear();
-    m_instance = std::make_unique<wxSingleInstanceChecker>();
-    if (!m_instance->Create("telvio-" + wxGetUserId() + ".lock", folder) ||
-        !m_instance->IsAnotherRunning())
+    // Without a folder of its own for the lock (one another user made in /tmp), the program runs
+    // unguarded, as when no lock could be made at all.
+    std::string error;
+    const std::string folder = PrepareInstanceLockFolder(error);
+    if (folder.empty() ||
+        m_instance.Acquire(folder, "telvio-" + wxGetUserId().utf8_string() + ".lock") !=
+            InstanceLock::Result::HeldElsewhere)
         return true;
 
     wxMessageBox(wxGetTranslation("Telvio is already running."), "Telvio",
                  wxOK | wxICON_INFORMATION);
-    m_instance.reset();  // the lock is the other copy's
     s_commandLineExit = 0;
     return false;
 }

@@ -5,10 +5,10 @@
 
 #include <wx/wx.h>
 #include <wx/intl.h>
-#include <wx/snglinst.h>
 
 #include "engine/config/CommandLine.h"
 #include "engine/config/RunConfiguration.h"
+#include "engine/platform/InstanceLock.h"
 #include "desktop/ScreenReaderWatch.h"
 #include "ui/MainFrame.h"
 
@@ -60,7 +60,7 @@ private:
     // the same port, sending each title twice or failing each other's sends.
     bool IsOnlyInstance();
 
-    std::unique_ptr<wxSingleInstanceChecker> m_instance;
+    InstanceLock m_instance;
     wxLocale m_locale;
     int m_language;
     HelpBookController* m_help;

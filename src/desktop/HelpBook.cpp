@@ -1,5 +1,6 @@
 #include "desktop/HelpBook.h"
 
+#include "desktop/HelpViewerNames.h"
 #include "engine/languages/HelpBookCheck.h"
 
 #include <wx/filename.h>
@@ -80,5 +81,8 @@ bool HelpBookController::DisplayContents()
 {
     if (!HasBook())
         return false;
-    return wxHtmlHelpController::DisplayContents();
+    const bool shown = wxHtmlHelpController::DisplayContents();
+    if (shown)
+        NameToolbarButtons(GetFrame());
+    return shown;
 }

@@ -2,10 +2,13 @@
 
 #include <gio/gio.h>
 
+#include "engine/platform/SessionBus.h"
+
 // Outlives the watch while the proxy is still being made: the completion frees it then.
 struct ScreenReaderProbe
 {
     GCancellable* cancel = g_cancellable_new();
+    GDBusConnection* bus = nullptr;
     GDBusProxy* status = nullptr;
     bool pending = true;
     bool orphaned = false;
@@ -14,6 +17,8 @@ struct ScreenReaderProbe
     {
         if (status)
             g_object_unref(status);
+        if (bus)
+            g_object_unref(bus);
         g_object_unref(cancel);
     }
 };
@@ -24,10 +29,27 @@ void OnStatusProxyReady(GObject*, GAsyncResult* result, gpointer data)
 {
     auto* probe = static_cast<ScreenReaderProbe*>(data);
     probe->pending = false;
-    // Without a session bus this fails, and no screen reader is taken to be on.
-    probe->status = g_dbus_proxy_new_for_bus_finish(result, nullptr);
+    // Without the accessibility launcher this fails, and no screen reader is taken to be on.
+    probe->status = g_dbus_proxy_new_finish(result, nullptr);
     if (probe->orphaned)
         delete probe;
+}
+
+void OnBusReady(GObject*, GAsyncResult* result, gpointer data)
+{
+    auto* probe = static_cast<ScreenReaderProbe*>(data);
+    probe->bus = g_dbus_connection_new_for_address_finish(result, nullptr);
+    if (!probe->bus || probe->orphaned)
+    {
+        probe->pending = false;
+        if (probe->orphaned)
+            delete probe;
+        return;
+    }
+    // The proxy loads the properties once the launcher answers, and reloads them when the
+    // launcher comes or goes, and follows their change signals.
+    g_dbus_proxy_new(probe->bus, G_DBUS_PROXY_FLAGS_DO_NOT_AUTO_START, nullptr, "org.a11y.Bus",
+                     "/org/a11y/bus", "org.a11y.Status", probe->cancel, OnStatusProxyReady, probe);
 }
 }
 
@@ -46,12 +68,17 @@ void ScreenReaderWatch::Start()
 {
     if (m_probe)
         return;
+    // Only a bus that is there: asking the toolkit for "the session bus" without one has it
+    // start a bus daemon (dbus-launch --autolaunch), at every start, for nothing.
+    const std::string address = FindSessionBusAddress();
+    if (address.empty())
+        return;
     m_probe = new ScreenReaderProbe;
-    // The proxy loads the properties once the launcher answers, and reloads them when the
-    // launcher comes or goes, and follows their change signals.
-    g_dbus_proxy_new_for_bus(G_BUS_TYPE_SESSION, G_DBUS_PROXY_FLAGS_DO_NOT_AUTO_START, nullptr,
-                             "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Status", m_probe->cancel,
-                             OnStatusProxyReady, m_probe);
+    g_dbus_connection_new_for_address(
+        address.c_str(),
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, m_probe->cancel, OnBusReady, m_probe);
 }
 
 bool ScreenReaderWatch::IsScreenReaderOn() const

@@ -6,8 +6,8 @@ struct ScreenReaderProbe;
 // property of org.a11y.Status, which the accessibility bus launcher keeps on the session bus and
 // which screen readers set when they start. Nothing here waits: Start() asks in the background,
 // and the answer is kept and followed as it changes. Before the first answer, and without a
-// session bus or a launcher, no screen reader is on. A launcher that is not running is not
-// started for this.
+// session bus or a launcher, no screen reader is on. Neither a bus (FindSessionBusAddress) nor a
+// launcher that is not running is started for this.
 class ScreenReaderWatch
 {
 public:

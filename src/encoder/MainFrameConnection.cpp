@@ -82,5 +82,7 @@ void MainFrame::OnSend(wxCommandEvent& event)
     const bool split = m_splitPs->GetValue();
     const wxString rt = m_rtText->GetValue();
     const wxString ps = m_psText->GetValue();
-    SendRds(ps, rt, split);
+    // Once the box of a failure is closed, the status bar still says how the send went.
+    const SendOutcome outcome = SendRds(ps, rt, split);
+    ShowSendStatus(m_station.DescribeSendResult(outcome, wxDateTime::Now()));
 }

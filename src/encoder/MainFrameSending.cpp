@@ -1,6 +1,7 @@
 #include <wx/combobox.h>
 
 #include "engine/station/StationTexts.h"
+#include "ui/AccessibleNames.h"
 #include "ui/MainFrame.h"
 
 void MainFrame::ApplyLinkSettings(bool split)
@@ -39,4 +40,18 @@ SendOutcome MainFrame::SendPcsElectronics(const wxString& ps, const wxString& rt
 {
     ApplyLinkSettings(split);
     return m_station.SendInProtocol(EncoderProtocol::PcsElectronics, ps, rt);
+}
+
+void MainFrame::ShowSendStatus(const SongStatus& status)
+{
+    if (status.text.empty())
+        return;
+    SetStatusText(status.text, 0);
+    // The field is as wide as the window: the whole reason is its tooltip, and what a screen
+    // reader gives as its description.
+    m_statusBar->SetToolTip(status.detail);
+    const wxString description =
+        wxGetTranslation("The connection state and the time of the last update.");
+    SetAccessibleDescription(m_statusBar,
+                             status.detail.empty() ? description : description + " " + status.detail);
 }

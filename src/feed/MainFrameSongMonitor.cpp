@@ -1,4 +1,4 @@
-#include "ui/AccessibleNames.h"
+#include "engine/platform/SystemLog.h"
 #include "ui/MainFrame.h"
 
 void MainFrame::OnTimer(wxTimerEvent&)
@@ -14,27 +14,30 @@ void MainFrame::CheckNowPlaying()
     input.ps = m_psText->GetValue();
     input.rt = m_rtText->GetValue();
     input.staticText = m_staticText->GetValue();
+    ApplyLinkSettings(m_splitPs->GetValue());
 
-    // Busy from here to FinishSongTick: a box shown by the send keeps the event loop going, and
-    // its ticks must not start another.
-    const std::optional<SongSend> song =
-        m_station.StartSongTick(input, StationController::Clock::now());
-    if (!song)
+    // The title and a failure's box are shown while the station is busy: the box keeps the
+    // event loop going, and the ticks it delivers are turned away.
+    SongTickHooks hooks;
+    const auto showTitle = [this](const SongSend& song) {
+        (song.toPs ? m_psText : m_rtText)->SetValue(song.title);
+    };
+    hooks.showTitle = showTitle;
+    hooks.showBox = [](const wxString& box) {
+        wxMessageBox(box, wxTheApp->GetAppName(), wxOK | wxICON_ERROR, wxTheApp->GetTopWindow());
+    };
+    const SongTickResult result = m_station.Tick(input, hooks);
+    for (const wxString& warning : result.warnings)
+    {
+        LogSystemError(warning);
+        // Until the next send, the status bar's tooltip and description say it too.
+        ShowSendStatus({GetStatusBar()->GetStatusText(0), warning});
+    }
+    if (!result.send)
         return;
-
-    (song->toPs ? m_psText : m_rtText)->SetValue(song->title);
-    const bool split = m_splitPs->GetValue();
-    const SendOutcome outcome = song->attended ? SendRds(song->ps, song->rt, split)
-                                               : TransmitRds(song->ps, song->rt, split);
-    const SongStatus status = m_station.FinishSongTick(*song, outcome,
-                                                       StationController::Clock::now(),
-                                                       wxDateTime::Now());
-    SetStatusText(status.text, 0);
-    // The field is as wide as the window: the whole reason is its tooltip, and what a screen
-    // reader gives as its description.
-    m_statusBar->SetToolTip(status.detail);
-    const wxString description =
-        wxGetTranslation("The connection state and the time of the last update.");
-    SetAccessibleDescription(m_statusBar,
-                             status.detail.empty() ? description : description + " " + status.detail);
+    showTitle(*result.send);
+    // Only failures go to the window's system log.
+    if (!result.logLine.empty() && result.logPriority == StationLogPriority::Error)
+        LogSystemError(result.logLine);
+    ShowSendStatus(result.status);
 }

@@ -6,7 +6,7 @@
 #include <wx/log.h>
 
 #include "engine/platform/HostLookup.h"
-#include "service/ServiceConfiguration.h"
+#include "engine/config/ServiceConfiguration.h"
 #include "service/SystemdNotifier.h"
 #include "engine/settings/ApplicationIdentity.h"
 #include "engine/settings/Settings.h"
@@ -21,33 +21,20 @@ void ServiceApp::OnInitCmdLine(wxCmdLineParser& parser)
 bool ServiceApp::OnCmdLineParsed(wxCmdLineParser& parser)
 {
     wxString error;
-    switch (ReadServiceCommandLine(parser, m_options, error))
-    {
-    case ServiceCommandLineAction::Start:
-        return true;
-    case ServiceCommandLineAction::ShowVersion:
-        std::printf("%s\n", VersionText().utf8_string().c_str());
-        s_earlyExit = 0;
-        return false;
-    case ServiceCommandLineAction::Refuse:
-        break;
-    }
-    std::fprintf(stderr, "telviod: %s\n", error.utf8_string().c_str());
-    s_earlyExit = kBadCommandLineStatus;
-    return false;
+    s_earlyExit =
+        AnswerCommandLine("telviod", ReadServiceCommandLine(parser, m_options, error), error);
+    return !s_earlyExit;
 }
 
 bool ServiceApp::OnCmdLineHelp(wxCmdLineParser& parser)
 {
-    std::fputs(parser.GetUsageString().utf8_string().c_str(), stdout);
-    s_earlyExit = 0;
+    s_earlyExit = AnswerHelp(parser);
     return false;
 }
 
 bool ServiceApp::OnCmdLineError(wxCmdLineParser&)
 {
-    std::fputs("Try 'telviod --help'.\n", stderr);
-    s_earlyExit = kBadCommandLineStatus;
+    s_earlyExit = AnswerCommandLineError("telviod");
     return false;
 }
 
@@ -74,7 +61,10 @@ bool ServiceApp::OnInit()
     const std::optional<RunConfiguration> run = LoadConfiguration(error);
     if (!run)
     {
-        std::fprintf(stderr, "telviod: %s\n", error.utf8_string().c_str());
+        // One line for each thing refused, each with the program's name. A line may quote a
+        // value of the file's: never its control characters raw.
+        for (const wxString& line : wxSplit(error, '\n', '\0'))
+            std::fprintf(stderr, "telviod: %s\n", MakeLogLine(line).c_str());
         s_earlyExit = kBadConfigurationStatus;
         return false;
     }
@@ -111,16 +101,22 @@ void ServiceApp::OnSignal(int signal)
 {
     if (signal == SIGHUP)
     {
+        SystemdNotifier::Reloading();
         wxString error;
         const std::optional<RunConfiguration> run = LoadConfiguration(error);
         if (!run)
         {
-            m_log->Write(LogPriority::Error,
-                         "Configuration not reloaded, the old one stays: " + error);
-            return;
+            for (const wxString& line : wxSplit(error, '\n', '\0'))
+                m_log->Write(LogPriority::Error,
+                             "Configuration not reloaded, the old one stays: " + line);
         }
-        m_log->Write(LogPriority::Notice, "Configuration reloaded from " + ConfigurationPath());
-        m_station->Reload(*run);
+        else
+        {
+            m_log->Write(LogPriority::Notice,
+                         "Configuration reloaded from " + ConfigurationPath());
+            m_station->Reload(*run);
+        }
+        SystemdNotifier::Reloaded();
         return;
     }
     m_log->Write(LogPriority::Notice, "Stopping");

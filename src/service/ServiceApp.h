@@ -6,7 +6,7 @@
 #include <wx/app.h>
 #include <wx/timer.h>
 
-#include "service/ServiceCommandLine.h"
+#include "engine/config/ServiceCommandLine.h"
 #include "service/ServiceLog.h"
 #include "service/SignalPipe.h"
 #include "service/StationService.h"

@@ -6,6 +6,8 @@
 #include <syslog.h>
 #include <unistd.h>
 
+#include "engine/feed/TextDecoding.h"
+
 LogDestination ChooseLogDestination(bool foreground)
 {
     const char* journal = std::getenv("JOURNAL_STREAM");
@@ -18,14 +20,9 @@ LogDestination ChooseLogDestination(bool foreground)
 
 std::string MakeLogLine(const wxString& message)
 {
-    std::string line = message.utf8_string();
-    for (char& c : line)
-    {
-        const unsigned char byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
-            c = ' ';
-    }
-    return line;
+    wxString line = message;
+    BlankControlCharacters(line);
+    return line.utf8_string();
 }
 
 ServiceLog::ServiceLog(LogDestination destination) : m_destination(destination)

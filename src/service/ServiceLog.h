@@ -17,6 +17,7 @@ enum class LogDestination
 enum class LogPriority
 {
     Error = 3,
+    Warning = 4,
     Notice = 5,
     Info = 6,
 };
@@ -25,8 +26,9 @@ enum class LogPriority
 // lines when asked to or when standard error is a terminal, syslog otherwise.
 LogDestination ChooseLogDestination(bool foreground);
 
-// The line as it is written: control characters (C0 and DEL, which a now-playing file can
-// hold) become spaces, so that one line stays one line and moves no terminal's cursor.
+// The line as it is written: control characters (C0, DEL and C1, which a now-playing file or a
+// configuration value can hold) become spaces, so that one line stays one line and moves no
+// terminal's cursor.
 std::string MakeLogLine(const wxString& message);
 
 class ServiceLog

@@ -1,5 +1,6 @@
 #include "service/SignalPipe.h"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 
@@ -10,16 +11,29 @@
 
 namespace
 {
+// What the signals asked for, set by the handler and taken by the loop: a burst of one kind
+// folds into one request, and a stop is never lost behind anything (a full pipe loses only a
+// wake-up byte, and one is already waiting then).
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler sets these");
+std::atomic<int> s_stopSignal{0};
+std::atomic<bool> s_reload{false};
 int s_write = -1;
 
-// Async-signal-safe only: a flag and a write.
+// Async-signal-safe only: flags and a write.
 void OnSignal(int signal)
 {
     const int saved = errno;
     if (signal == SIGTERM || signal == SIGINT)
+    {
         RequestInterruption();
-    const unsigned char byte = static_cast<unsigned char>(signal);
-    [[maybe_unused]] const ssize_t ignored = write(s_write, &byte, 1);
+        s_stopSignal.store(signal);
+    }
+    else
+    {
+        s_reload.store(true);
+    }
+    const unsigned char wake = 1;
+    [[maybe_unused]] const ssize_t ignored = write(s_write, &wake, 1);
     errno = saved;
 }
 }
@@ -59,12 +73,19 @@ bool SignalPipe::Start(Callback onSignal)
 
 void SignalPipe::OnReadWaiting()
 {
-    unsigned char signals[64];
-    ssize_t count;
-    while ((count = read(m_read, signals, sizeof signals)) > 0)
+    // The wake-up bytes only wake: what happened is in the flags, taken after the pipe is
+    // empty so that a signal arriving meanwhile wakes the loop again.
+    unsigned char bytes[256];
+    while (read(m_read, bytes, sizeof bytes) > 0)
     {
-        for (ssize_t i = 0; i < count; ++i)
-            if (m_onSignal)
-                m_onSignal(signals[i]);
     }
+    if (!m_onSignal)
+        return;
+    if (const int stop = s_stopSignal.exchange(0))
+    {
+        m_onSignal(stop);  // a reload that was asked for too no longer matters
+        return;
+    }
+    if (s_reload.exchange(false))
+        m_onSignal(SIGHUP);
 }

@@ -5,9 +5,11 @@
 #include <wx/evtloop.h>
 #include <wx/evtloopsrc.h>
 
-// Signals brought into the event loop through a pipe: the handler only writes the signal's
-// number to the pipe (and, for the stop signals, asks a send in progress to end), and the loop
-// calls back with it, where any code may run.
+// Signals brought into the event loop through a pipe: the handler only notes the request (and,
+// for the stop signals, asks a send in progress to end) and writes a wake-up byte, and the
+// loop calls back, where any code may run. However many came since the last call, the loop
+// calls back once: with the stop signal when one came (nothing else then), else with SIGHUP
+// when one came.
 class SignalPipe : public wxEventLoopSourceHandler
 {
 public:

@@ -35,7 +35,6 @@ public:
     void CheckNowPlaying();
 
 private:
-    void ApplyConfiguration(const RunConfiguration& run);
     void WatchNowPlaying();
     void SetStatus(const wxString& status);
     void OnTimer(wxTimerEvent& event);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include <time.h>
+
 #include <systemd/sd-daemon.h>
 
 #include "service/ServiceLog.h"
@@ -26,6 +28,21 @@ namespace SystemdNotifier
 void Ready(const wxString& status)
 {
     Notify("READY=1\n" + StatusField(status));
+}
+
+void Reloading()
+{
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    const unsigned long long microseconds =
+        static_cast<unsigned long long>(now.tv_sec) * 1000000ULL +
+        static_cast<unsigned long long>(now.tv_nsec) / 1000ULL;
+    Notify("RELOADING=1\nMONOTONIC_USEC=" + std::to_string(microseconds));
+}
+
+void Reloaded()
+{
+    Notify("READY=1");
 }
 
 void Status(const wxString& status)

@@ -10,6 +10,11 @@
 namespace SystemdNotifier
 {
 void Ready(const wxString& status);
+// A reload begins (with the monotonic clock's time, which the manager requires), and it is
+// over: the new configuration is in force, or the old one stays. "systemctl reload" waits from
+// the one to the other.
+void Reloading();
+void Reloaded();
 void Status(const wxString& status);
 void Stopping();
 void Watchdog();

@@ -3,7 +3,6 @@
 #include <wx/combobox.h>
 
 #include "desktop/AppIcon.h"
-#include "engine/platform/SystemLog.h"
 #include "ui/AccessibleStatusBar.h"
 
 // clang-format off
@@ -35,7 +34,7 @@ wxEND_EVENT_TABLE()
 
 MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                      const wxSize& size, long style, const MainFrameSetup& setup)
-    : wxFrame(parent, id, title, pos, size, style), m_setup(setup), m_station(LogSystemError)
+    : wxFrame(parent, id, title, pos, size, style), m_setup(setup)
 {
     SetIcons(LoadApplicationIcons());
 

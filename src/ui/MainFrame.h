@@ -85,6 +85,9 @@ private:
     // One transmission in each protocol, with the controls' port, delay and PS mode.
     SendOutcome SendPira(const wxString& ps, const wxString& rt, bool split);
     SendOutcome SendPcsElectronics(const wxString& ps, const wxString& rt, bool split);
+    // Puts how a send went into the status bar: the text, the whole reason of a failure as its
+    // tooltip and in its description for a screen reader. An empty text changes nothing.
+    void ShowSendStatus(const SongStatus& status);
     // Hands the port box, the protocol and delay choices and the PS mode to the station.
     void ApplyLinkSettings(bool split);
     // The window follows the station's connection state: the poll timer, the file watch and the

@@ -18,8 +18,15 @@ void MainFrame::OnHelpContents(wxCommandEvent&)
     if (ChooseHelpViewer(m_setup.run.settings.helpViewer, screenReaderOn) == HelpViewer::Browser)
     {
         const wxString page = FindHelpStartPage(help->GetBookPath());
-        if (!page.empty() && OpenInWebBrowser(LocalFileUrl(page)))
-            return;
+        if (!page.empty())
+        {
+            if (OpenInWebBrowser(LocalFileUrl(page)))
+                return;
+            // The viewer below is what a screen reader cannot read: where the pages are lets
+            // its user open them some other way.
+            wxMessageBox(DescribeHelpPagesWithoutBrowser(page), wxTheApp->GetAppName(),
+                         wxOK | wxICON_INFORMATION, this);
+        }
     }
     if (!help->DisplayContents() && help->IsBookDamaged())
         ShowHelpBookDamaged(help->GetBookPath());

@@ -1,6 +1,7 @@
 #include <wx/combobox.h>
 
 #include "ui/MainFrame.h"
+#include "ui/IgnoredSettingsNotice.h"
 #include "ui/SettingsSaveError.h"
 #include "engine/settings/Settings.h"
 
@@ -82,31 +83,10 @@ void MainFrame::LoadSettings()
     // The run configuration holds the stored settings with this run's command line on top;
     // the store keeps what it read.
     const RunConfiguration& run = m_setup.run;
-    LinkSettings link;
-    link.charset = run.settings.charset;
-    link.identity = run.settings.identity;
-    link.uecp = run.settings.uecp;
-    m_station.SetLinkSettings(link);
-    // A key whose value cannot be used runs with its default; the operator is told once.
-    if (!run.settings.problems.empty())
-    {
-        wxString message;
-        for (const SettingProblem& problem : run.settings.problems)
-            message += (message.empty() ? "" : "\n") + DescribeSettingProblem(problem, true);
-        CallAfter([message] {
-            wxMessageBox(message, "Telvio", wxOK | wxICON_WARNING, wxTheApp->GetTopWindow());
-        });
-    }
-    m_station.SetUnattended(run.settings.unattended);
-    m_station.SetNowPlayingPath(run.nowPlayingPath);
-    // A bad expression is said once the window is up; the window then runs with no filter.
-    if (const std::optional<FeedSkipError> error = m_station.SetFeedFormat(run.settings.feedFormat))
-    {
-        const wxString message = DescribeFeedSkipError(*error);
-        CallAfter([message] {
-            wxMessageBox(message, "Telvio", wxOK | wxICON_WARNING, wxTheApp->GetTopWindow());
-        });
-    }
+    m_station.Configure(run);
+    // Keys whose values could not be used stand at their defaults: said once the window is up.
+    if (!run.problems.empty())
+        CallAfter([this] { ReportIgnoredSettings(*this, m_setup.run.problems); });
 
     Settings settings = run.settings;
     TransferSettings(Transfer::ToControls, settings);

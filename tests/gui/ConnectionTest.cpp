@@ -179,10 +179,17 @@ TEST_F(ConnectionTest, SendButtonsWhileConnectedSendBothTexts)
     {
         SCOPED_TRACE(id);
         ASSERT_TRUE(m_frame->FindWindow(id)->IsEnabled());
+        m_frame->SetStatusText("before", 0);
+        const wxString before = wxDateTime::Now().FormatTime();
         ClickButton(m_frame, id);
         const std::string sent = m_pty.ReadAvailable(200);
         EXPECT_NE(std::string::npos, sent.find("DPS1=RADIO\r"));
         EXPECT_NE(std::string::npos, sent.find("RT1=Now playing\r"));
+        // The operator's send leaves its time in the status bar, with no reason to give.
+        EXPECT_TRUE(Status() == "Sent at " + before ||
+                    Status() == "Sent at " + wxDateTime::Now().FormatTime())
+            << Status();
+        EXPECT_EQ(m_frame->GetStatusBar()->GetToolTipText(), "");
     }
     EXPECT_TRUE(Connected());
 }
@@ -200,7 +207,15 @@ TEST_F(ConnectionTest, SendToAVanishedDeviceReportsAndKeepsTheConnection)
         SCOPED_TRACE(index);
         protocol->SetSelection(index);
 
+        const wxString before = wxDateTime::Now().FormatTime();
         ExpectBox(Click(ID_SEND_PS), s_notConfigured, wxTheApp->GetAppName(), wxICON_ERROR);
+        // Once the box is closed, the status bar still says that the send failed, and why.
+        const wxString failed = Status();
+        EXPECT_TRUE(failed == "Send failed at " + before ||
+                    failed == "Send failed at " + wxDateTime::Now().FormatTime())
+            << failed;
+        EXPECT_EQ(m_frame->GetStatusBar()->GetToolTipText(),
+                  m_port->GetValue() + " does not exist: check the cable or the USB adapter");
 
         ShownMessage shown;
         wxTEST_DIALOG(m_frame->SendRds("PS", "RT", true), ExpectMessageBox(shown, wxID_OK));
@@ -208,7 +223,6 @@ TEST_F(ConnectionTest, SendToAVanishedDeviceReportsAndKeepsTheConnection)
 
         EXPECT_TRUE(Connected());
         EXPECT_TRUE(Timer().IsRunning());
-        EXPECT_EQ("Connected", Status());
         EXPECT_FALSE(wxFileExists(m_port->GetValue()));
     }
 

@@ -10,10 +10,14 @@
 #include <wx/filename.h>
 #include <wx/html/helpfrm.h>
 #include <wx/html/helpwnd.h>
+#include <wx/toolbar.h>
 #include <wx/treectrl.h>
 #include <wx/utils.h>
 
+#include <functional>
+
 #include <gio/gio.h>
+#include <gtk/gtk.h>
 
 #include "app/App.h"
 #include "desktop/HelpBook.h"
@@ -72,6 +76,42 @@ protected:
 };
 }
 
+namespace
+{
+// What a screen reader hears for each button of the viewer's toolbar: its tooltip's text.
+void ExpectToolbarButtonsNamed(wxWindow* frame)
+{
+    wxToolBar* bar = nullptr;
+    std::function<void(wxWindow*)> find = [&](wxWindow* window) {
+        if (!bar)
+            bar = wxDynamicCast(window, wxToolBar);
+        for (wxWindow* child : window->GetChildren())
+            find(child);
+    };
+    find(frame);
+    ASSERT_NE(bar, nullptr);
+    // The bar itself, or the handle box that holds it when it can be undocked.
+    GtkWidget* widget = static_cast<GtkWidget*>(bar->GetHandle());
+    if (GTK_IS_BIN(widget))
+        widget = gtk_bin_get_child(GTK_BIN(widget));
+    ASSERT_TRUE(GTK_IS_TOOLBAR(widget));
+    GtkToolbar* toolbar = GTK_TOOLBAR(widget);
+    int named = 0;
+    for (size_t position = 0; position < bar->GetToolsCount(); ++position)
+    {
+        const wxToolBarToolBase* tool = bar->GetToolByPos(position);
+        if (tool->IsSeparator())
+            continue;
+        GtkWidget* button = gtk_bin_get_child(GTK_BIN(gtk_toolbar_get_nth_item(toolbar, position)));
+        const char* name = atk_object_get_name(gtk_widget_get_accessible(button));
+        EXPECT_EQ(wxString::FromUTF8(name ? name : ""), tool->GetShortHelp()) << position;
+        EXPECT_FALSE(tool->GetShortHelp().empty()) << position;
+        ++named;
+    }
+    EXPECT_GT(named, 3);
+}
+}
+
 TEST_F(HelpTest, BuiltBooksOpenAtTheirContentsPage)
 {
     const BookCase cases[] = {
@@ -102,6 +142,7 @@ TEST_F(HelpTest, BuiltBooksOpenAtTheirContentsPage)
         ASSERT_GE(titles.size(), 2u);
         EXPECT_EQ(titles[0], wxString::FromUTF8(c.title));
         EXPECT_EQ(titles[1], wxString::FromUTF8(c.firstTopic));
+        ExpectToolbarButtonsNamed(frame);
 
         frame->Close(true);
         EXPECT_TRUE(WaitFor(HelpFrameGone));
@@ -316,10 +357,10 @@ TEST_F(HelpInBrowserTest, WithoutThePagesF1ShowsTheBook)
     EXPECT_FALSE(wxFileName::FileExists(m_record));
 }
 
-TEST_F(HelpInBrowserTest, WithoutABrowserF1ShowsTheBook)
+TEST_F(HelpInBrowserTest, WithoutABrowserF1SaysWhereThePagesAreAndShowsTheBook)
 {
     // The desktop's own handler for web pages comes before xdg-open; only a desktop with none
-    // has no browser at all.
+    // has no browser at all (the window tests hide the machine's: GuiTestMain.cpp).
     if (GAppInfo* handler = g_app_info_get_default_for_type("text/html", FALSE))
     {
         g_object_unref(handler);
@@ -330,6 +371,11 @@ TEST_F(HelpInBrowserTest, WithoutABrowserF1ShowsTheBook)
     wxSetEnv("PATH", m_home + "/bin"); // no xdg-open
     MainFrame* frame = StartWithBook(TestBuildDir() + "/Telvio.htb");
 
-    ChooseMenu(frame, wxID_HELP);
+    ShownMessage shown;
+    wxTEST_DIALOG(ChooseMenu(frame, wxID_HELP), ExpectMessageBox(shown));
+    ASSERT_TRUE(shown.shown);
+    EXPECT_TRUE(shown.message.Contains("Its pages are in " + TestBuildDir() + "/html;"))
+        << shown.message;
+    EXPECT_TRUE(shown.message.Contains("index.html")) << shown.message;
     ExpectBuiltinViewerAt(TestBuildDir() + "/Telvio.htb");
 }

@@ -362,25 +362,27 @@ class SettingsRangeTest : public SettingsTest, public ::testing::WithParamInterf
 {
 };
 
-TEST_P(SettingsRangeTest, IndexOutsideTheListSelectsNothingAndSavesMinusOne)
+// An index the choice does not have would send no delay (0x20 in PCS frames, LABPER=0 on
+// PIRA): the window takes the default instead and says which key it ignored.
+TEST_P(SettingsRangeTest, IndexOutsideTheListTakesTheDefaultAndIsNamed)
 {
     WriteBytes(m_file, std::string("delay=") + GetParam().delay + "\nprotocol=" +
                            GetParam().protocol + "\nps=Kept\n");
     MainFrame* frame = CreateMainFrame(false);
     const Controls c = FindControls(frame);
 
-    EXPECT_EQ(c.delay->GetSelection(), wxNOT_FOUND);
-    EXPECT_EQ(c.protocol->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(c.delay->GetSelection(), 0);
+    EXPECT_EQ(c.protocol->GetSelection(), 0);
     EXPECT_EQ(c.ps->GetValue(), "Kept");
+    ASSERT_TRUE(WaitFor([frame] { return !frame->GetStatusBar()->GetStatusText(0).empty(); }));
+    const wxString status = frame->GetStatusBar()->GetStatusText(0);
+    EXPECT_NE(status.Find(wxString("delay=") + GetParam().delay), wxNOT_FOUND) << status;
+    EXPECT_NE(status.Find(wxString("protocol=") + GetParam().protocol), wxNOT_FOUND) << status;
 
     Save(frame, s_saved, wxICON_INFORMATION);
     const std::string written = ReadBytes(m_file);
-    EXPECT_NE(written.find("delay=-1\n"), std::string::npos) << written;
-    EXPECT_NE(written.find("protocol=-1\n"), std::string::npos) << written;
-
-    frame = Restart(frame);
-    EXPECT_EQ(FindControls(frame).delay->GetSelection(), wxNOT_FOUND);
-    EXPECT_EQ(FindControls(frame).protocol->GetSelection(), wxNOT_FOUND);
+    EXPECT_NE(written.find("delay=0\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("protocol=0\n"), std::string::npos) << written;
 }
 
 const RangeCase kRangeCases[] = {

@@ -206,20 +206,14 @@ TEST_F(RdsSendTest, PcsElectronicsSendsTableCodes)
     EXPECT_EQ(received, expected);
 }
 
-// A filter expression that does not compile: the window says which key and why, and starts with
-// no filter (the line goes out as it is).
-TEST_F(GuiTest, BadSkipExpressionIsNamedInABoxAndTheWindowStartsUnfiltered)
+// A filter expression that does not compile: the window says which key in its status bar,
+// and leaves that expression out (the line goes out as it is).
+TEST_F(GuiTest, BadSkipExpressionIsNamedInTheStatusBar)
 {
     wxConfigBase::Get()->Write("feedskip1", "(unclosed");
-    ShownMessage shown;
-    wxTEST_DIALOG(
-        {
-            CreateMainFrame(false);
-            ProcessEventsAndIdle();
-        },
-        ExpectMessageBox(shown, wxID_OK));
-    EXPECT_TRUE(shown.shown);
-    EXPECT_TRUE(shown.message.StartsWith("The setting feedskip1 cannot be used: ")) << shown.message;
-    EXPECT_EQ(shown.caption, "Telvio");
+    MainFrame* frame = CreateMainFrame(false);
+    ASSERT_TRUE(WaitFor([frame] { return !frame->GetStatusBar()->GetStatusText(0).empty(); }));
+    const wxString status = frame->GetStatusBar()->GetStatusText(0);
+    EXPECT_NE(status.Find("feedskip1=(unclosed"), wxNOT_FOUND) << status;
 }
 }

@@ -52,6 +52,11 @@ TEST_F(StartupTest, WithoutTheHostOneBoxAndNoWindow)
     EXPECT_EQ("Aircue is not installed or it is installed incorrectly.\n"
               "Please, install it before using this program.",
               shown.message);
+    // Where the host was looked for, in order, and what does without it.
+    EXPECT_TRUE(shown.extendedMessage.StartsWith("Telvio looked for Melvank/Aircue.conf in: " +
+                                                 m_configHome + ", " + m_home + "/xdg.\n"))
+        << shown.extendedMessage;
+    EXPECT_TRUE(shown.extendedMessage.Contains("nowplaying=FILE")) << shown.extendedMessage;
     EXPECT_EQ("Message", shown.caption);
     EXPECT_TRUE(shown.style & wxOK);
     EXPECT_FALSE(shown.style & (wxCANCEL | wxYES_NO));

@@ -81,6 +81,7 @@ telvio_files=(
   usr/share/doc/telvio/copyright usr/share/doc/telvio/changelog.Debian.gz
   usr/share/doc/telvio/html/index.html usr/share/doc/telvio/html/contents.html
   usr/share/doc/telvio/html/es/index.html usr/share/doc/telvio/html/es/contents.html
+  usr/share/doc/telvio/html/configuration.html usr/share/doc/telvio/examples/Telvio.conf
 )
 for size in 16 32 48 64 128 256; do
   telvio_files+=("usr/share/icons/hicolor/${size}x${size}/apps/telvio.png")
@@ -107,6 +108,7 @@ release=$(grep -o -m1 '<release version="[^"]*"' "$metainfo")
 # ---- telviod: the service ----
 r=${root[telviod]}
 expect_files telviod usr/sbin/telviod usr/share/man/man8/telviod.8.gz \
+  usr/share/doc/telviod/examples/telviod.conf \
   usr/lib/systemd/system/telviod.service usr/lib/systemd/user/telviod.service \
   usr/share/doc/telviod/copyright usr/share/doc/telviod/changelog.Debian.gz
 

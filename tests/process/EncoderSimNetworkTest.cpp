@@ -6,6 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/encoder/EncoderLink.h"
@@ -91,4 +96,56 @@ INSTANTIATE_TEST_SUITE_P(
                  "  PS page 00 \"RADIO   \" display time 4",
                  "  PS page 01 \"ONE     \" display time 4"}}),
     [](const testing::TestParamInfo<SimCase>& info) { return std::string(info.param.protocol); });
+
+// Reads lines until one is the line wanted; false at the end of time or output.
+bool ReadUntil(ChildProgram& sim, const std::string& wanted, std::vector<std::string>& seen)
+{
+    std::string line;
+    while (sim.ReadLine(line, 5s))
+    {
+        seen.push_back(line);
+        if (line == wanted)
+            return true;
+    }
+    return false;
+}
+
+// One idle TCP client once held the simulator: nothing else was decoded until it left.
+TEST(EncoderSimTcpClients, AnIdleClientHoldsNoOtherSenderBack)
+{
+    const std::string simPath = TestBuildDir() + "/tools/encoder-sim/telvio-encoder-sim";
+    ChildProgram sim;
+    ASSERT_TRUE(sim.Start({simPath, "--listen=tcp:127.0.0.1:0", "--quiet-gap-ms", "150"},
+                          EnvironmentWith({})));
+    std::string line;
+    ASSERT_TRUE(sim.ReadLine(line, 5s));
+    const std::string prefix = "Encoder listening on tcp://127.0.0.1:";
+    ASSERT_EQ(line.rfind(prefix, 0), 0u) << line;
+    const int port = std::stoi(line.substr(prefix.size()));
+
+    // The first client connects and stays, saying nothing.
+    const int idle = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(idle, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(connect(idle, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+
+    EncoderLink link;
+    link.SetPortName(wxString::FromUTF8(line.substr(std::string("Encoder listening on ").size())));
+    link.SetProtocol(EncoderProtocol::Pira);
+    link.SetDelay(RdsDelay::FromSeconds(4));
+    EXPECT_EQ(link.Send("RADIO ONE", "Hello there"), SendOutcome::Sent);
+
+    std::vector<std::string> seen;
+    EXPECT_TRUE(ReadUntil(sim, "PIRA RT1=\"Hello there\": RadioText", seen))
+        << testing::PrintToString(seen);
+
+    // The first client is still served.
+    ASSERT_EQ(send(idle, "RT1=Second client\r", 18, MSG_NOSIGNAL), 18);
+    close(idle);
+    EXPECT_TRUE(ReadUntil(sim, "PIRA RT1=\"Second client\": RadioText", seen))
+        << testing::PrintToString(seen);
+}
 }

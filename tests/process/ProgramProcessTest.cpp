@@ -42,6 +42,10 @@ protected:
         m_home = pattern;
         fs::create_directories(m_home / ".config");
         fs::create_directories(m_home / "xdg");
+        // The one-instance lock lives here: a copy that another test run leaves elsewhere on
+        // this machine must not count.
+        fs::create_directories(m_home / "run");
+        fs::permissions(m_home / "run", fs::perms::owner_all);
     }
 
     void TearDown() override
@@ -67,7 +71,8 @@ protected:
         command.insert(command.end(), args.begin(), args.end());
         std::vector<std::string> changes{"HOME=" + m_home.string(),
                                          "XDG_CONFIG_HOME=" + (m_home / ".config").string(),
-                                         "XDG_CONFIG_DIRS=" + (m_home / "xdg").string()};
+                                         "XDG_CONFIG_DIRS=" + (m_home / "xdg").string(),
+                                         "XDG_RUNTIME_DIR=" + (m_home / "run").string()};
         // A desktop's character set, unless the test names its own: the toolkit then looks in
         // Lang/{lang}.UTF-8 first.
         const bool namesLang = std::any_of(environment.begin(), environment.end(),
@@ -245,7 +250,8 @@ TEST_F(ProgramProcessTest, SecondStartSaysTheProgramRunsAndEnds)
     ASSERT_TRUE(second.Start({m_program.string()},
                              EnvironmentWith({"HOME=" + m_home.string(),
                                               "XDG_CONFIG_HOME=" + (m_home / ".config").string(),
-                                              "XDG_CONFIG_DIRS=" + (m_home / "xdg").string()})));
+                                              "XDG_CONFIG_DIRS=" + (m_home / "xdg").string(),
+                                              "XDG_RUNTIME_DIR=" + (m_home / "run").string()})));
     const std::string pid = std::to_string(second.Pid());
     const std::optional<std::string> found =
         XdotoolOutput({"search", "--sync", "--onlyvisible", "--pid", pid}, 20s);

@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,7 @@
 #include "support/PtyPair.h"
 #include "support/StreamDrain.h"
 #include "support/TempFolder.h"
+#include "service/ServiceLog.h"
 
 namespace
 {
@@ -426,6 +428,45 @@ INSTANTIATE_TEST_SUITE_P(
                          "The setting feedskip2 cannot be used"}),
     [](const testing::TestParamInfo<BadConfiguration>& info) { return info.param.name; });
 
+// No byte that a terminal takes as a command: C0 but the line's end, DEL, and C1 (as UTF-8).
+bool HoldsTerminalControls(const std::string& line)
+{
+    for (std::size_t i = 0; i < line.size(); ++i)
+    {
+        const unsigned char byte = static_cast<unsigned char>(line[i]);
+        if (byte < 0x20 || byte == 0x7F)
+            return true;
+        if (byte == 0xC2 && i + 1 < line.size() &&
+            static_cast<unsigned char>(line[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(line[i + 1]) <= 0x9F)
+            return true;
+    }
+    return false;
+}
+
+TEST(ServiceLogLine, ControlCharactersOfEveryKindBecomeSpaces)
+{
+    const wxString message = wxString::FromUTF8("Title \x1B[2J\xC2\x9B" "31m\xC2\x9D" "0;x\x07 \x7F"
+                                                "Canci\xC3\xB3n\xC2\xA0!");
+    const std::string line = MakeLogLine(message);
+    EXPECT_FALSE(HoldsTerminalControls(line)) << line;
+    EXPECT_EQ(line, "Title  [2J 31m 0;x   Canci\xC3\xB3n\xC2\xA0!");
+}
+
+// A value of the file's choosing is quoted in the start-up error, which goes to a terminal.
+TEST_F(ServiceTest, StartUpErrorQuotesNoControlCharacters)
+{
+    std::ofstream(m_config) << "comPort=/dev/ttyS0\nnowplaying=/x\n"
+                               "charset=\x1B]0;owned\x07\xC2\x9B" "31m\xC2\x9D" "2;t\xC2\x9C\n";
+    ASSERT_TRUE(StartService());
+    std::string line;
+    ASSERT_TRUE(m_service.ReadLine(line, 5s));
+    EXPECT_EQ(line.rfind("telviod: charset in", 0), 0u) << line;
+    EXPECT_NE(line.find("owned"), std::string::npos) << line;
+    EXPECT_FALSE(HoldsTerminalControls(line)) << line;
+    EXPECT_EQ(m_service.ExitStatus(5s), 78);
+}
+
 // The service manager's side of the notify protocol: a datagram socket the service writes to.
 class NotifySocket
 {
@@ -484,6 +525,81 @@ TEST_F(ServiceTest, TellsTheServiceManagerReadyStatusAndStopping)
     ::kill(m_service.Pid(), SIGTERM);
     EXPECT_TRUE(manager.WaitFor("STOPPING=1", 5s));
     EXPECT_EQ(m_service.ExitStatus(5s), 0);
+}
+
+// "systemctl reload" waits from RELOADING=1 to READY=1: the first carries the monotonic clock's
+// time, the second comes once the new texts went out.
+TEST_F(ServiceTest, ReloadIsWrappedInReloadingAndReady)
+{
+    WriteConfig("ps=RADIO\nrt=Morning\nsendCurrent=0\nprotocol=1\n");
+    NotifySocket manager(m_folder / "notify");
+    ASSERT_TRUE(manager.IsBound());
+    ASSERT_TRUE(StartService({"NOTIFY_SOCKET=" + (m_folder / "notify")}));
+    ASSERT_TRUE(manager.WaitFor("STATUS=Sent PS \"RADIO\", RT \"Morning\"", 10s));
+
+    WriteConfig("ps=RADIO\nrt=Evening\nsendCurrent=0\nprotocol=1\n");
+    timespec before{};
+    clock_gettime(CLOCK_MONOTONIC, &before);
+    ::kill(m_service.Pid(), SIGHUP);
+    ASSERT_TRUE(manager.WaitFor("RELOADING=1", 5s));
+    const std::string reloading = manager.received.back();
+    const std::size_t at = reloading.find("\nMONOTONIC_USEC=");
+    ASSERT_NE(at, std::string::npos) << reloading;
+    const long long usec = std::stoll(reloading.substr(at + 16));
+    const long long beforeUsec = before.tv_sec * 1000000LL + before.tv_nsec / 1000;
+    EXPECT_GE(usec, beforeUsec);
+    EXPECT_LT(usec - beforeUsec, 5000000LL);
+
+    const std::size_t reloadingIndex = manager.received.size();
+    ASSERT_TRUE(manager.WaitFor("READY=1", 10s));
+    bool sentBeforeReady = false;
+    for (std::size_t i = reloadingIndex; i + 1 < manager.received.size(); ++i)
+        sentBeforeReady = sentBeforeReady ||
+                          manager.received[i].find("RT \"Evening\"") != std::string::npos;
+    EXPECT_TRUE(sentBeforeReady) << "ready before the new texts went out";
+
+    // A file that is refused: the old configuration stays, and the reload is over all the same.
+    WriteConfig("ps=RADIO\nrt=Night\nsendCurrent=0\nprotocol=7\n");
+    ::kill(m_service.Pid(), SIGHUP);
+    ASSERT_TRUE(manager.WaitFor("RELOADING=1", 5s));
+    EXPECT_TRUE(manager.WaitFor("READY=1", 5s));
+}
+
+// A storm of reload signals folds into a few reloads, and a stop signal after it still ends the
+// run in time (the pipe that wakes the loop may be full; the stop is not lost).
+TEST_F(ServiceTest, StopAfterAStormOfReloadsEndsTheRunInTime)
+{
+    WriteConfig("ps=RADIO\nrt=Typed\nsendCurrent=0\nprotocol=1\n");
+    ASSERT_TRUE(StartService());
+    ASSERT_TRUE(WaitForLog("Sent PS \"RADIO\"", 10s));
+    // Its lines are read meanwhile, so that a full output pipe never holds it up.
+    std::vector<std::string> lines;
+    std::thread reader([&] {
+        std::string line;
+        while (m_service.ReadLine(line, 10s))
+        {
+            lines.push_back(line);
+            if (line.find("Stopping") != std::string::npos)
+                break;
+        }
+    });
+    // Signals as fast as the kernel takes them, for a second (the folding itself, with more
+    // signals than the pipe holds, is SignalPipeTest's).
+    const auto stormEnd = Clock::now() + 1s;
+    std::size_t signals = 0;
+    while (Clock::now() < stormEnd)
+    {
+        ::kill(m_service.Pid(), SIGHUP);
+        ++signals;
+    }
+    ::kill(m_service.Pid(), SIGTERM);
+    EXPECT_EQ(m_service.ExitStatus(2500ms), 0) << "the stop signal was lost or came too late";
+    reader.join();
+    const auto reloads = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("Configuration reloaded") != std::string::npos;
+    });
+    EXPECT_LT(static_cast<std::size_t>(reloads), signals) << "the reloads were not folded";
+    EXPECT_FALSE(lines.empty() || lines.back().find("Stopping") == std::string::npos);
 }
 
 // The watchdog as systemd sets it from the unit's WatchdogSec: WATCHDOG_USEC, and WATCHDOG_PID

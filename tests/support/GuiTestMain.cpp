@@ -4,6 +4,9 @@
 #include <cstring>
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/filename.h>
 #include <wx/modalhook.h>
 
 #include "app/App.h"
@@ -47,6 +50,40 @@ void ReportAssert(const wxString& file, int line, const wxString& func, const wx
         << msg.utf8_string();
 }
 
+// The window tests never start a program of the machine's to open a page (the accessibility
+// test installs a web browser; an editor that opens text opens HTML too): every desktop entry
+// that opens files or addresses of some type is overridden, in a data folder of the tests' own,
+// by one of the same name that says it is hidden. The toolkit reads the folder once, at
+// its start, so this comes first. Returns the folder, for removal at the end.
+wxString HideWebBrowsers()
+{
+    char folder[] = "/tmp/telvio-gui-data-XXXXXX";
+    if (!mkdtemp(folder))
+        return wxString();
+    wxString systemFolders;
+    if (!wxGetEnv("XDG_DATA_DIRS", &systemFolders) || systemFolders.empty())
+        systemFolders = "/usr/local/share:/usr/share";
+    const wxString hidden = wxString(folder) + "/applications";
+    wxFileName::Mkdir(hidden, 0700);
+    for (const wxString& systemFolder : wxSplit(systemFolders, ':'))
+    {
+        if (!wxDir::Exists(systemFolder + "/applications"))
+            continue;
+        wxArrayString entries;
+        wxDir::GetAllFiles(systemFolder + "/applications", &entries, "*.desktop", wxDIR_FILES);
+        for (const wxString& entry : entries)
+        {
+            wxString text;
+            wxFFile(entry).ReadAll(&text);
+            if (text.Contains("MimeType="))
+                wxFFile(hidden + "/" + wxFileName(entry).GetFullName(), "w")
+                    .Write("[Desktop Entry]\nType=Application\nName=Hidden\nHidden=true\n");
+        }
+    }
+    wxSetEnv("XDG_DATA_HOME", folder);
+    return folder;
+}
+
 bool IsListingOnly(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i)
@@ -62,6 +99,7 @@ int main(int argc, char** argv)
     if (IsListingOnly(argc, argv))
         return RUN_ALL_TESTS();
 
+    const wxString dataHome = HideWebBrowsers();
     wxApp::SetInstance(new TestApp);
     if (!wxEntryStart(argc, argv))
     {
@@ -84,5 +122,7 @@ int main(int argc, char** argv)
     }
     unexpected.Unregister();
     wxEntryCleanup();
+    if (!dataHome.empty())
+        wxFileName::Rmdir(dataHome, wxPATH_RMDIR_RECURSIVE);
     return result;
 }

@@ -37,6 +37,7 @@ struct ShownMessage
 {
     bool shown = false;
     wxString message;
+    wxString extendedMessage;  // the generic box's second, smaller text
     wxString caption;
     long style = 0;
 };
@@ -56,6 +57,7 @@ protected:
     {
         m_shown->shown = true;
         m_shown->message = dialog->GetMessage();
+        m_shown->extendedMessage = dialog->GetExtendedMessage();
         m_shown->caption = dialog->GetTitle();
         m_shown->style = dialog->GetMessageDialogStyle();
         return m_answer;

@@ -188,3 +188,22 @@ void DatagramPauseRecorder::ReadInsteadOfPausing(unsigned long)
     for (std::string& datagram : self.m_listener.ReadWaitingDatagrams())
         self.m_datagrams.push_back(std::move(datagram));
 }
+
+std::vector<int> FillAcceptQueue(const LoopbackListener& listener)
+{
+    std::vector<int> clients;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(listener.Port());
+    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
+    for (int i = 0; i < 16; ++i)
+    {
+        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        clients.push_back(fd);
+        connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        pollfd waiting{fd, POLLOUT, 0};
+        if (poll(&waiting, 1, 300) == 0)
+            break;  // this one was dropped: the queue is full
+    }
+    return clients;
+}

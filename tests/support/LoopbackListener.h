@@ -75,3 +75,8 @@ private:
     std::vector<std::string> m_datagrams;
     void (*m_previous)(unsigned long);
 };
+
+// Fills a TCP listener's accept queue (one that never accepts) with connections of its own, so
+// that the next connect to it gets no answer at all: an encoder that does not answer. The
+// caller closes the descriptors returned.
+std::vector<int> FillAcceptQueue(const LoopbackListener& listener);

@@ -15,6 +15,7 @@ void PrintTo(PortProblemKind kind, std::ostream* os)
     case PortProblemKind::ConnectionRefused: *os << "ConnectionRefused"; return;
     case PortProblemKind::Unreachable: *os << "Unreachable"; return;
     case PortProblemKind::TimedOut: *os << "TimedOut"; return;
+    case PortProblemKind::NotCheckable: *os << "NotCheckable"; return;
     case PortProblemKind::Other: *os << "Other"; return;
     }
     *os << "PortProblemKind(" << static_cast<int>(kind) << ")";

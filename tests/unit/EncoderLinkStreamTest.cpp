@@ -310,46 +310,49 @@ std::vector<std::string> FirstSend(std::vector<std::string> rest)
 const std::string kLong64 = "Now on Radio Uno, the hits of the eighties and nineties: ";
 
 INSTANTIATE_TEST_SUITE_P(Cases, SendStreamRtPlus, testing::Values(
+    // The items go in before they are switched on, and are switched off before an RT they do
+    // not belong to: a receiver never puts old positions on a new text.
     RtPlusCase{"FirstFedTitleRunsTheItemsThenOnlyTagsFollow", true, TextCharset::Latin1, "%s",
                {{true, "Artist - Title",
-                 FirstSend({"RT1=Artist - Title\r", "RTPRUN=1\r", "RTP=4,0,5,1,9,4\r"})},
+                 FirstSend({"RT1=Artist - Title\r", "RTP=4,0,5,1,9,4\r", "RTPRUN=1\r"})},
                 {true, "Band - Song Two",
                  {"DPS1=RADIO\r", "RT1=Band - Song Two\r", "RTP=1,7,7,4,0,3\r"}}}},
     RtPlusCase{"TypedRtStopsTheItemsOnceAndAFedTitleRunsThemAgain", true, TextCharset::Latin1,
                "%s",
-               {{false, "Good morning", FirstSend({"RT1=Good morning\r", "RTPRUN=0\r"})},
+               {{false, "Good morning", FirstSend({"RTPRUN=0\r", "RT1=Good morning\r"})},
                 {false, "Good morning", {"DPS1=RADIO\r", "RT1=Good morning\r"}},
                 {true, "Artist - Title",
-                 {"DPS1=RADIO\r", "RT1=Artist - Title\r", "RTPRUN=1\r",
-                  "RTP=4,0,5,1,9,4\r"}},
+                 {"DPS1=RADIO\r", "RT1=Artist - Title\r", "RTP=4,0,5,1,9,4\r",
+                  "RTPRUN=1\r"}},
                 {false, "Call 555 0100",
-                 {"DPS1=RADIO\r", "RT1=Call 555 0100\r", "RTPRUN=0\r"}},
+                 {"DPS1=RADIO\r", "RTPRUN=0\r", "RT1=Call 555 0100\r"}},
                 {true, "Artist - Title",
-                 {"DPS1=RADIO\r", "RT1=Artist - Title\r", "RTPRUN=1\r",
-                  "RTP=4,0,5,1,9,4\r"}}}},
+                 {"DPS1=RADIO\r", "RT1=Artist - Title\r", "RTP=4,0,5,1,9,4\r",
+                  "RTPRUN=1\r"}}}},
     // A skipped line puts the static text on air: it names no song.
     RtPlusCase{"SkippedLineSendsTheStaticTextUntagged", true, TextCharset::Latin1, "%s",
                {{true, "Artist - Title",
-                 FirstSend({"RT1=Artist - Title\r", "RTPRUN=1\r", "RTP=4,0,5,1,9,4\r"})},
-                {true, "Jingle 4", {"DPS1=RADIO\r", "RT1=Radio Uno\r", "RTPRUN=0\r"}}}},
+                 FirstSend({"RT1=Artist - Title\r", "RTP=4,0,5,1,9,4\r", "RTPRUN=1\r"})},
+                {true, "Jingle 4", {"DPS1=RADIO\r", "RTPRUN=0\r", "RT1=Radio Uno\r"}}}},
     RtPlusCase{"FormatPlacesThePartsAndThe64CharacterCutClipsThem", true, TextCharset::Latin1,
                "Now on Radio Uno, the hits of the eighties and nineties: %t by %a",
                {{true, "Artist - Title",
-                 FirstSend({"RT1=" + kLong64 + "Title by Artist\r", "RTPRUN=1\r",
-                            "RTP=1,57,4,0,0,0\r"})},
+                 // The RT itself goes out as the 64 characters a receiver shows.
+                 FirstSend({"RT1=" + kLong64 + "Title b\r", "RTP=1,57,4,0,0,0\r",
+                            "RTPRUN=1\r"})},
                 {true, "Al - Hi",
-                 {"DPS1=RADIO\r", "RT1=" + kLong64 + "Hi by Al\r", "RTP=1,57,1,4,63,0\r"}}}},
+                 {"DPS1=RADIO\r", "RT1=" + kLong64 + "Hi by A\r", "RTP=1,57,1,4,63,0\r"}}}},
     RtPlusCase{"RdsCharsetKeepsOneCodePerCharacter", true, TextCharset::Rds, "%t (%a)",
                {{true, "Ñandú - Canción",
-                 FirstSend({"RT1=Canci\x86n (\x8A" "and\x88)\r", "RTPRUN=1\r",
-                            "RTP=1,0,6,4,9,4\r"})}}},
+                 FirstSend({"RT1=Canci\x86n (\x8A" "and\x88)\r", "RTP=1,0,6,4,9,4\r",
+                            "RTPRUN=1\r"})}}},
     RtPlusCase{"TitleLongerThan32CharactersGoesFirst", true, TextCharset::Latin1, "%s",
                {{true, "ABBA - The Winner Takes It All (Extended Mix 1980)",
                  FirstSend({"RT1=ABBA - The Winner Takes It All (Extended Mix 1980)\r",
-                            "RTPRUN=1\r", "RTP=1,7,42,4,0,3\r"})}}},
+                            "RTP=1,7,42,4,0,3\r", "RTPRUN=1\r"})}}},
     RtPlusCase{"TitleWithoutArtistIsTheOnlyItem", true, TextCharset::Latin1, "%s",
-               {{true, "Station ID", FirstSend({"RT1=Station ID\r", "RTPRUN=1\r",
-                                                "RTP=1,0,9,0,0,0\r"})}}},
+               {{true, "Station ID", FirstSend({"RT1=Station ID\r", "RTP=1,0,9,0,0,0\r",
+                                                "RTPRUN=1\r"})}}},
     // Defaults: without rtplus nothing is added, fed or typed.
     RtPlusCase{"RtPlusOffAddsNothing", false, TextCharset::Latin1, "%s",
                {{true, "Artist - Title", FirstSend({"RT1=Artist - Title\r"})},
@@ -369,7 +372,7 @@ TEST_F(EncoderLinkStreamTest, RtPlusRunningStateFollowsOnlyWrittenLines)
     m_link.SetPortName(m_pty.SlavePath());
     m_link.SetSplit(true);
     EXPECT_EQ(m_recorder.Collect([&] { m_link.Send("RADIO", "Artist - Title", tags); }),
-              FirstSend({"RT1=Artist - Title\r", "RTPRUN=1\r", "RTP=4,0,5,1,9,4\r"}));
+              FirstSend({"RT1=Artist - Title\r", "RTP=4,0,5,1,9,4\r", "RTPRUN=1\r"}));
     EXPECT_EQ(m_link.GetPiraCache().lastRtPlusRunningSent, 1);
 
     // The other protocol has no place for RT+ and leaves the encoder's running state alone.
@@ -441,7 +444,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SendStreamPcs, testing::Values(
             {"A B     "}, "2"}),
     [](const testing::TestParamInfo<PcsCase>& info) { return std::string(info.param.name); });
 
-TEST_F(EncoderLinkStreamTest, RadioTextLongerThanThePtyBufferGoesOutWhole)
+// A receiver shows 64 characters of an RT: a title longer than the pseudo-terminal's buffer
+// once went out whole, holding a slow port for minutes.
+TEST_F(EncoderLinkStreamTest, RadioTextLongerThanThePtyBufferGoesOutAsWhatAReceiverShows)
 {
     ScopedPause noPause;
     UseProtocol(EncoderProtocol::PcsElectronics);
@@ -453,10 +458,10 @@ TEST_F(EncoderLinkStreamTest, RadioTextLongerThanThePtyBufferGoesOutWhole)
     EXPECT_EQ(m_link.Send("RADIO", FromUtf8(rt)), SendOutcome::Sent);
     const std::string stream = drain.Finish();
 
-    EXPECT_EQ(stream.size(), rt.size() + kPcsBytesBesideRt);
+    EXPECT_EQ(stream.size(), 64 + kPcsBytesBesideRt);
     const std::vector<std::string> frames = SplitFrames(stream);
     ASSERT_EQ(frames.size(), kPcsFrames);
-    EXPECT_EQ(frames[0], Frame("RT", "  " + rt + "\r\r\r"));
+    EXPECT_EQ(frames[0], Frame("RT", "  " + rt.substr(0, 64) + "\r\r\r"));
     EXPECT_EQ(frames[1], Frame("PS00", "RADIO   "));
 }
 

@@ -2,6 +2,7 @@
 // in with where each part landed, the lines that must not go on air, and the RT+ tags.
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <wx/log.h>
@@ -230,6 +231,97 @@ TEST_F(FeedSkipTest, BadExpressionNamesItsKeyAndReason)
     // Half a set of rules would let through lines the operator meant to keep off the air
     // without saying so; the caller reports the error, and nothing is skipped meanwhile.
     EXPECT_FALSE(m_filter.Skips("Jingle"));
+}
+
+// Expressions a backtracking engine takes seconds over, or gives up on and lets the line through.
+// The filter matches in time bounded by the line (bench/skip_filter_bench measures it).
+TEST_F(FeedSkipTest, PathologicalExpressionsStillDecide)
+{
+    ASSERT_EQ(m_filter.Compile({{"feedskip", "(\\w+\\s?)+Advert$"}, {"feedskip1", "^(.*)+Advert"}}),
+              std::nullopt);
+
+    const wxString title = "The Quick Brown Fox Jumps Over The Lazy Dogs Again And Again";
+    ASSERT_EQ(title.length(), 60u);
+    EXPECT_FALSE(m_filter.Skips(title));
+    EXPECT_TRUE(m_filter.Skips(title + " Advert"));
+    EXPECT_TRUE(m_filter.Skips("Advert" + wxString(' ', 65530)));
+    EXPECT_FALSE(m_filter.Skips("Advent" + wxString(' ', 65530)));
+}
+
+struct AccentCase
+{
+    const char* expression;
+    const char* line;  // UTF-8
+    bool skipped;
+};
+
+void PrintTo(const AccentCase& c, std::ostream* os)
+{
+    *os << c.expression << " on " << c.line;
+}
+
+class FeedSkipAccentTest : public testing::TestWithParam<AccentCase>
+{
+};
+
+// Lines and expressions are matched as characters, not as the bytes of their encoding.
+TEST_P(FeedSkipAccentTest, AccentedCharactersAreWholeCharacters)
+{
+    FeedSkipFilter filter;
+    ASSERT_EQ(filter.Compile({{"feedskip", Utf8(GetParam().expression)}}), std::nullopt);
+    EXPECT_EQ(filter.Skips(Utf8(GetParam().line)), GetParam().skipped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FeedSkipAccentTest,
+    testing::Values(AccentCase{"^Canci[óo]n", "Canción triste", true},
+                    AccentCase{"^Canci[óo]n", "Cancion triste", true},
+                    AccentCase{"^Canci[óo]n", "Canciün triste", false},
+                    AccentCase{"^.{5}$", "Ñandú", true},
+                    AccentCase{"^.{5}$", "Ñandúes", false},
+                    AccentCase{"^[^a-z]u$", "Ñu", true},
+                    AccentCase{"Beyoncé$", "Halo - Beyoncé", true},
+                    AccentCase{"€", "Precio 5 €", true},
+                    AccentCase{"^Ça", "Ça ira", true},
+                    AccentCase{"^Ça", "Ca ira", false}));
+
+TEST_F(FeedSkipTest, BackReferencesAreRefusedOutsideBrackets)
+{
+    // A back-reference can only be matched by backtracking: seconds for a 60-character title.
+    const std::optional<FeedSkipError> error =
+        m_filter.Compile({{"feedskip", "^Jingle"}, {"feedskip2", "^(.*)(.*)\\2\\1x$"}});
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->key, "feedskip2");
+    EXPECT_FALSE(m_filter.Skips("Jingle"));
+
+    // In a bracket expression a backslash is a character of its own.
+    ASSERT_EQ(m_filter.Compile({{"feedskip", "^[\\1]+$"}, {"feedskip1", "[[:digit:]\\]9"}}),
+              std::nullopt);
+    EXPECT_TRUE(m_filter.Skips("\\1\\"));
+    EXPECT_TRUE(m_filter.Skips("x\\9"));
+    EXPECT_FALSE(m_filter.Skips("22"));
+}
+
+// A line that cannot be matched (here: it holds what is no character) might be one the
+// operator keeps off the air: it is skipped, and the log hears of it once.
+TEST_F(FeedSkipTest, UnmatchableLineIsSkippedAndLoggedOnce)
+{
+    std::vector<wxString> logged;
+    m_filter.SetLog([&logged](const wxString& line) { logged.push_back(line); });
+    ASSERT_EQ(m_filter.Compile({{"feedskip4", "^Jingle"}}), std::nullopt);
+
+    wxString broken = "Artist - Title ";
+    broken += wxUniChar(0xD800);
+    EXPECT_TRUE(m_filter.Skips(broken));
+    EXPECT_TRUE(m_filter.Skips(broken));
+    EXPECT_FALSE(m_filter.Skips("Artist - Title"));
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].Find("feedskip4"), wxNOT_FOUND) << logged[0];
+
+    // New expressions, a new chance to be told.
+    ASSERT_EQ(m_filter.Compile({{"feedskip4", "^Jingle"}}), std::nullopt);
+    EXPECT_TRUE(m_filter.Skips(broken));
+    EXPECT_EQ(logged.size(), 2u);
 }
 
 // ---- the text for a line, and its tags ----

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/languages/HelpPages.h"
+#include "engine/settings/SettingKeys.h"
 #include "support/BuildDir.h"
 #include "support/WholeFile.h"
 
@@ -153,8 +154,9 @@ TEST(HelpBookSourcesTest, TranslatedBooksHoldTheSamePagesAndAnchorsAsEnglish)
     }
 }
 
-// Beside each built book lie its files unpacked, for a web browser, and an index.html whose
-// links are the book's contents in their order under the book's title.
+// Beside each built book lie its files unpacked, for a web browser (the page of settings keys
+// with its table written in), and an index.html whose links are the book's contents in their
+// order under the book's title.
 TEST(HelpBookSourcesTest, BuiltPagesAreTheBooksFilesWithAnIndexOfItsContents)
 {
     static const std::regex local(R"re(<param name="Local" value="([^"]+)")re");
@@ -174,8 +176,19 @@ TEST(HelpBookSourcesTest, BuiltPagesAreTheBooksFilesWithAnIndexOfItsContents)
             (language == "en" ? fs::path("html") : "Lang" / fs::path(language) / "html");
         ASSERT_TRUE(fs::is_directory(pages)) << pages << ": build the help_books target first";
         for (const auto& entry : fs::directory_iterator(source))
+        {
+            if (entry.path().filename() == "configuration.html")
+                continue;
             EXPECT_EQ(ReadWholeFile(pages / entry.path().filename()), ReadWholeFile(entry.path()))
                 << entry.path().filename();
+        }
+        // The page of settings keys gets its table from the reader's key table: every key.
+        const std::string keys = ReadWholeFile(pages / "configuration.html");
+        EXPECT_EQ(keys.find("@SETTINGS@"), std::string::npos);
+        for (const SettingKey& key : SettingKeys())
+            EXPECT_NE(keys.find(std::string("<tr><td><tt>") + key.name + "</tt></td>"),
+                      std::string::npos)
+                << key.name;
 
         const std::string index = ReadWholeFile(pages / "index.html");
         const std::string title = ReadProject(source / "Telvio.hhp").options["Title"];

@@ -238,4 +238,28 @@ TEST_F(HostLookupTest, HostFileIsNeverWritten)
     EXPECT_NE(stat((m_root + "/config/Melvank/Aircue.conf").c_str(), &nothing), 0)
         << "a copy appeared in the user's folder";
 }
+
+// The host's file is read under the settings file's rule: a file of 100 MB once took half a
+// minute and gigabytes before the service started, and again at each reload.
+TEST_F(HostLookupTest, HostFileIsReadOnlyWhenRegularAndAtMostOneMebibyte)
+{
+    const std::string entry = "WorkingDir=/srv/aircue\n";
+    const std::string comment = "#" + std::string(kMaxHostConfigBytes, 'x') + "\n";
+
+    const std::string path = InstallHost("config", entry + comment.substr(0, kMaxHostConfigBytes - entry.size() - 1) + "\n");
+    ASSERT_EQ(std::filesystem::file_size(path), kMaxHostConfigBytes);
+    EXPECT_EQ(LookUpHost().workingDir.value_or("none"), "/srv/aircue");
+
+    InstallHost("config", entry + comment);
+    const HostInstallation tooLarge = LookUpHost();
+    EXPECT_TRUE(tooLarge.IsInstalled());
+    EXPECT_FALSE(tooLarge.workingDir.has_value());
+
+    // A link is followed to the file it names.
+    const std::string real = m_root + "/real.conf";
+    std::ofstream(real) << entry;
+    std::filesystem::remove(path);
+    std::filesystem::create_symlink(real, path);
+    EXPECT_EQ(LookUpHost().workingDir.value_or("none"), "/srv/aircue");
+}
 }

@@ -146,27 +146,6 @@ TEST(NetworkHostNameTest, ANameReachesTheEncoderThroughItsAddresses)
 
 // ---- a connection that is never made ----
 
-// Fills the accept queue of a listener that never accepts: Linux then drops further SYNs, so
-// a connect gets no answer. Returns the clients holding the queue.
-std::vector<int> FillAcceptQueue(const LoopbackListener& listener)
-{
-    std::vector<int> clients;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(listener.Port());
-    inet_pton(AF_INET, "127.0.0.1", &address.sin_addr);
-    for (int i = 0; i < 16; ++i)
-    {
-        const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        clients.push_back(fd);
-        connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        pollfd waiting{fd, POLLOUT, 0};
-        if (poll(&waiting, 1, 300) == 0)
-            break;  // this one was dropped: the queue is full
-    }
-    return clients;
-}
-
 TEST(NetworkConnectTest, AConnectThatGetsNoAnswerTimesOut)
 {
     LoopbackListener listener(Protocol::Tcp, "127.0.0.1", 0, 0);
@@ -251,7 +230,8 @@ class UdpRefusedTest : public testing::TestWithParam<EncoderProtocol>
 };
 
 // The host's ICMP refusal of the first datagram shows on a later send: the encoder is gone.
-// Connecting cannot tell, as a UDP "connection" sends nothing.
+// Connecting cannot tell, as a UDP "connection" sends nothing: the check says so, and is no
+// refusal.
 TEST_P(UdpRefusedTest, TheRefusalEndsTheSendAsGone)
 {
     const std::string portName =
@@ -259,7 +239,8 @@ TEST_P(UdpRefusedTest, TheRefusalEndsTheSendAsGone)
     EncoderLink link;
     link.SetPortName(wxString::FromUTF8(portName));
     link.SetProtocol(GetParam());
-    EXPECT_EQ(link.CheckPort().kind, PortProblemKind::None);
+    EXPECT_EQ(link.CheckPort().kind, PortProblemKind::NotCheckable);
+    EXPECT_TRUE(link.CanOpenPort());
     // The pauses are real, short as they are, so the refusal has time to come back.
     EXPECT_EQ(link.Send("RADIO", "Song"), SendOutcome::EncoderGone);
     EXPECT_EQ(link.GetLastSendProblem().kind, PortProblemKind::None);

@@ -131,7 +131,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, TitleOfTheFile, testing::Values(
              "Station", "Song A"},
     FileCase{"OnlyControlsGiveStaticText", "\x01\x02\x7F\x1B\n", "Station", "Station"},
     FileCase{"Utf8WithControlsStaysUtf8", "Canci\xC3\xB3n\x07!\n", "Station", "Canci\xF3n !"},
-    FileCase{"Latin1WithAnEscapeSequence", "Caf\xE9\x1B[31m\n", "Station", "Caf\xE9 [31m"}),
+    FileCase{"Latin1WithAnEscapeSequence", "Caf\xE9\x1B[31m\n", "Station", "Caf\xE9 [31m"},
+    // C1 controls too: U+009B opens a terminal's control sequence as ESC [ does, U+009D an
+    // operating system command, whether the line is UTF-8 or single bytes.
+    FileCase{"Utf8C1ControlsBecomeSpaces", "Song\xC2\x9B" "31mA\xC2\x9D" "0;x\xC2\x9C\xC2\x80\n",
+             "Station", "Song 31mA 0;x"},
+    FileCase{"Latin1C1ControlsBecomeSpaces", "Caf\xE9\x9B" "31m\x85x\x9F\n", "Station",
+             "Caf\xE9 31m x"},
+    FileCase{"Latin1NextToC1Kept", "\xA0\xFF\x9F\xA1\n", "Station", "\xA0\xFF \xA1"}),
     [](const testing::TestParamInfo<FileCase>& info) { return std::string(info.param.name); });
 
 // How the playout program leaves the file before a tick.

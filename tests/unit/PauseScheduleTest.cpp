@@ -1,5 +1,5 @@
-// The deadlines a transmission pauses to: fixed steps from the first write, so a late wake-up is
-// made up by the next pause, and never a pause that ends before its own write returned.
+// The deadlines a transmission pauses to: each pause counts from when its write left the line,
+// a late wake-up is made up by the next pause, and no pause ends before its own write left.
 #include <chrono>
 #include <ostream>
 #include <vector>
@@ -20,7 +20,7 @@ using std::chrono::milliseconds;
 struct Step
 {
     long writeStart;
-    long writeReturned;
+    long writeLeft;  // its last byte left the line
     unsigned long pauseMs;
     long expectedEnd;
 };
@@ -48,7 +48,7 @@ TEST_P(PauseScheduleTest, PausesEndOnTheirDeadlines)
     {
         schedule.NoteWriteStart(origin + microseconds(step.writeStart));
         const Clock::time_point end =
-            schedule.NextPauseEnd(step.pauseMs, origin + microseconds(step.writeReturned));
+            schedule.NextPauseEnd(step.pauseMs, origin + microseconds(step.writeLeft));
         EXPECT_EQ(std::chrono::duration_cast<microseconds>(end - origin).count(), step.expectedEnd)
             << "write started at " << step.writeStart;
     }
@@ -57,29 +57,22 @@ TEST_P(PauseScheduleTest, PausesEndOnTheirDeadlines)
 INSTANTIATE_TEST_SUITE_P(
     Cases, PauseScheduleTest,
     testing::Values(
-        // Each wake-up 120 us late: the next deadline still falls on the 10 ms grid.
+        // Each wake-up 120 us late: the next pause is that much shorter, so the lateness
+        // does not add up over a send.
         ScheduleCase{"OvershootDoesNotAddUp",
-                     {{0, 50, 10, 10000}, {10120, 10170, 10, 20000}, {20120, 20170, 10, 30000}}},
-        // The first deadline counts from when the first write started, not when it returned.
-        ScheduleCase{"FirstPauseCountsFromTheFirstWrite", {{0, 4000, 10, 10000}}},
-        // A write that returns after its deadline is followed by no sleep, and the schedule
-        // keeps its grid: the next deadline is still the previous one plus the pause.
-        ScheduleCase{"LateWriteEndsItsPauseWhenItReturns",
-                     {{0, 100, 10, 10000}, {10000, 25000, 10, 25000}, {25000, 25100, 10, 30000}}},
-        // PIRA's 500 ms pauses after lines of different lengths.
-        ScheduleCase{"LongPauses", {{0, 900, 500, 500000}, {500300, 500800, 500, 1000000}}}),
+                     {{0, 50, 10, 10050}, {10170, 10220, 10, 20100}, {20220, 20270, 10, 30150}}},
+        // The time on the wire comes on top of the pause: a 15-byte frame at 14400 baud
+        // (10.4 ms) is followed by the full 10 ms of silence, not by none.
+        ScheduleCase{"WireTimeIsNotTakenOutOfThePause",
+                     {{0, 10417, 10, 20417}, {20417, 30834, 10, 40834}}},
+        // A 70-byte PIRA line at 2400 baud (292 ms): 500 ms of silence after it.
+        ScheduleCase{"LongLineThenTheWholePause",
+                     {{0, 291667, 500, 791667}, {791667, 808334, 500, 1308334}}},
+        // A wake-up later than the whole next pause: no sleep after that write, and the
+        // schedule keeps its grid for the one after.
+        ScheduleCase{"VeryLateWakeUpEndsThePauseWhenTheWriteLeft",
+                     {{0, 100, 10, 10100}, {25000, 25100, 10, 25100}, {25100, 25200, 10, 30300}}}),
     [](const testing::TestParamInfo<ScheduleCase>& info) { return std::string(info.param.name); });
-
-// Only the first write sets the origin: later write starts do not move the schedule.
-TEST(PauseScheduleOriginTest, LaterWritesDoNotMoveTheOrigin)
-{
-    const Clock::time_point origin = Clock::time_point() + std::chrono::hours(1);
-    PauseSchedule schedule;
-    schedule.NoteWriteStart(origin);
-    schedule.NoteWriteStart(origin + milliseconds(3));
-    schedule.NoteWriteStart(origin + milliseconds(6));
-    EXPECT_EQ(schedule.NextPauseEnd(10, origin + milliseconds(7)), origin + milliseconds(10));
-}
 
 std::vector<unsigned long>* s_recorded = nullptr;
 

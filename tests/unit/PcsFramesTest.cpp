@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <ostream>
 #include <set>
 #include <string>
@@ -77,14 +78,22 @@ TEST(PcsFramesTest, EmptyTextsStillGiveTheWholeSet)
     EXPECT_EQ(EncodeAll(frames).size(), 2103u);
 }
 
-TEST(PcsFramesTest, RadioTextGoesOutWhole)
+// A receiver shows 64 characters of an RT: a title of 64 KiB once held a 2400-baud port for
+// minutes. Shorter texts go out as they always did; the PS keeps its own limits.
+TEST(PcsFramesTest, RadioTextGoesOutUpToSixtyFourCharacters)
 {
-    const wxString rt = wxString('x', 300) + "end";
+    for (const std::size_t length : {0u, 1u, 63u, 64u, 65u, 300u, 65536u})
+    {
+        const wxString rt = wxString('x', length == 0 ? 0 : length - 1) + (length ? "e" : "");
+        const std::vector<PcsFrame> frames =
+            BuildPcsElectronicsFrames("Radio", rt, true, Delay(4));
 
-    const std::vector<PcsFrame> frames = BuildPcsElectronicsFrames("Radio", rt, true, Delay(4));
-
-    EXPECT_EQ(frames[0].payload, "  " + std::string(300, 'x') + "end\r\r\r");
-    EXPECT_EQ(EncodeAll(frames).size(), 303u + 2103u);
+        const std::size_t sent = std::min<std::size_t>(length, 64);
+        const std::string expected =
+            length <= 64 ? std::string(rt.utf8_string()) : std::string(64, 'x');
+        EXPECT_EQ(frames[0].payload, "  " + expected + "\r\r\r") << length;
+        EXPECT_EQ(EncodeAll(frames).size(), sent + 2103u) << length;
+    }
 }
 
 TEST(PcsFramesTest, PsPayloadsAreThePaddedPages)

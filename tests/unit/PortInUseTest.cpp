@@ -1,18 +1,26 @@
 #include <cstdio>
+#include <functional>
+#include <thread>
 #include <cstring>
 #include <fstream>
 #include <ostream>
 #include <string>
 
 #include <fcntl.h>
+#include <grp.h>
 #include <signal.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "engine/encoder/EncoderLink.h"
 #include "engine/platform/SerialPort.h"
+#include "support/AsNobody.h"
+#include "support/PauseStubs.h"
 #include "engine/platform/UucpLock.h"
 #include "support/PortProblemPrint.h"
 #include "support/PtyPair.h"
@@ -272,5 +280,116 @@ TEST_F(PortInUseTest, UnwritableLockFolderIsNoRefusal)
     SetUucpLockFolder(m_lockDir + "/missing");
     SerialPort port;
     EXPECT_TRUE(port.Open(m_pty.SlavePath()));
+}
+
+// ---- a sender killed mid-way ----
+
+// Whether the tty behind the path carries the exclusive flag (root opens past it to ask).
+bool IsExclusive(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    int exclusive = 0;
+    const bool set = fd >= 0 && ioctl(fd, TIOCGEXCL, &exclusive) == 0 && exclusive != 0;
+    if (fd >= 0)
+        close(fd);
+    return set;
+}
+
+// Starts a child that becomes `uid` (root stays root), runs body, and tells the parent through
+// the returned pipe when body says it is under way; the child then waits to be killed.
+pid_t StartChild(uid_t uid, int& ready, const std::function<bool()>& body)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return -1;
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(pipeEnds[0]);
+        if (uid != 0 && (setgroups(0, nullptr) != 0 || setgid(uid) != 0 || setuid(uid) != 0))
+            _exit(10);
+        const char answer = body() ? '1' : '0';
+        if (write(pipeEnds[1], &answer, 1) != 1)
+            _exit(2);
+        for (;;)
+            pause();
+    }
+    close(pipeEnds[1]);
+    ready = pipeEnds[0];
+    return child;
+}
+
+bool KillMidWay(pid_t child, int ready)
+{
+    char answer = 0;
+    const bool underWay = read(ready, &answer, 1) == 1 && answer == '1';
+    close(ready);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    return underWay;
+}
+
+// A send killed by SIGKILL left the pseudo-terminal exclusive: the tty outlives the sender,
+// held by whoever has its other end, and the same user's next send was refused as "held by
+// another program" for good. Users other than root meet the flag; root opens past it.
+TEST_F(PortInUseTest, SendKilledMidWayDoesNotLockOutTheNextOne)
+{
+    ASSERT_EQ(0, chown(m_pty.SlavePath().c_str(), kNobody, kNobody));
+    ASSERT_EQ(0, chmod(m_lockDir.c_str(), 01777));
+    const std::string path = m_pty.SlavePath();
+
+    int ready = -1;
+    const std::string lockFile = m_lockFile;
+    const int master = m_pty.MasterFd();
+    const pid_t sender = StartChild(kNobody, ready, [&path, &lockFile, master] {
+        // Nobody reads the other end: the send fills the line's buffer and blocks mid-way.
+        static EncoderLink link;
+        link.SetPortName(wxString::FromUTF8(path));
+        link.SetProtocol(EncoderProtocol::PcsElectronics);
+        SetPauseFunction(SkipPause);
+        std::thread([] { link.Send("RADIO", wxString('x', 64 * 1024)); }).detach();
+        // Under way once its lock file names this process and bytes have reached the line.
+        const std::string mine = HdbText(getpid());
+        for (int i = 0; i < 2000; ++i)
+        {
+            pollfd line{master, POLLIN, 0};
+            if (ReadWholeFile(lockFile) == mine && poll(&line, 1, 0) == 1)
+                return true;
+            usleep(1000);
+        }
+        return false;
+    });
+    ASSERT_GT(sender, 0);
+    ASSERT_TRUE(KillMidWay(sender, ready)) << "the send never got under way";
+
+    const int status = RunAsNobody([&path] {
+        SerialPort port;
+        if (!port.Open(path))
+            return 1;
+        return port.ConfigureLine(2400) ? 0 : 3;
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the next send was refused; status " << status;
+    EXPECT_FALSE(IsExclusive(path));
+}
+
+// A program killed while it held the flag (an older Telvio, or any other) left it behind with
+// nobody behind it: root clears it and sends, instead of refusing the port for good.
+TEST_F(PortInUseTest, ExclusiveFlagNobodyHoldsIsCleared)
+{
+    const std::string path = m_pty.SlavePath();
+    int ready = -1;
+    const pid_t holder = StartChild(0, ready, [&path] {
+        const int fd = open(path.c_str(), O_RDWR | O_NOCTTY);
+        return fd >= 0 && ioctl(fd, TIOCEXCL) == 0;
+    });
+    ASSERT_GT(holder, 0);
+    ASSERT_TRUE(KillMidWay(holder, ready));
+    ASSERT_TRUE(IsExclusive(path)) << "the kernel cleared the flag itself";
+
+    SerialPort port;
+    EXPECT_TRUE(port.Open(path)) << port.GetProblem().holderPid;
+    port.Close();
+    EXPECT_FALSE(IsExclusive(path));
 }
 }

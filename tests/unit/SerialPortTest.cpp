@@ -219,7 +219,6 @@ TEST_F(SerialPortOnPty, SecondOpenerInThisProcessFailsUntilTheFirstCloses)
     EXPECT_FALSE(second.IsOpen());
 
     // The failed opener must not have released the first one's claim on the way out.
-    EXPECT_TRUE(m_pty.IsSlaveExclusive());
     SerialPort third;
     EXPECT_FALSE(third.Open(m_pty.SlavePath()));
 
@@ -228,14 +227,15 @@ TEST_F(SerialPortOnPty, SecondOpenerInThisProcessFailsUntilTheFirstCloses)
     EXPECT_TRUE(second.Open(m_pty.SlavePath()));
 }
 
-TEST_F(SerialPortOnPty, ClosingReleasesTheExclusiveClaim)
+TEST_F(SerialPortOnPty, APseudoTerminalIsNeverLeftExclusive)
 {
-    // The pair keeps the slave open, so the tty's exclusive flag would outlive a plain close
-    // and turn away every later opener that is not root.
+    // The pair keeps the slave's tty alive, so an exclusive flag would outlive the port, and a
+    // sender killed before it could clear the flag would turn away every later opener that is
+    // not root. A pseudo-terminal is held by the lock alone.
     {
         SerialPort port;
         ASSERT_TRUE(port.Open(m_pty.SlavePath()));
-        EXPECT_TRUE(m_pty.IsSlaveExclusive());
+        EXPECT_FALSE(m_pty.IsSlaveExclusive());
         port.Close();
         EXPECT_FALSE(m_pty.IsSlaveExclusive());
         ASSERT_TRUE(port.Open(m_pty.SlavePath()));
@@ -564,20 +564,20 @@ TEST_F(SerialPortOnOtherPaths, RegularFileIsNeverConfiguredNorWritten)
     EXPECT_EQ(file.string(), port.GetProblem().device);
 }
 
-TEST_F(SerialPortOnOtherPaths, RegularFileHeldRefusesASecondOpener)
+TEST_F(SerialPortOnOtherPaths, RegularFileIsNoSerialLineWhoeverHoldsIt)
 {
-    // The lock is what makes the open exclusive on any path, not just on a tty.
+    // No line, so nothing to share: a second opener is told that the path is no serial line,
+    // not that someone holds it.
     const std::filesystem::path file = m_dir / "port";
     std::ofstream(file, std::ios::binary) << "x";
 
     SerialPort first;
     SerialPort second;
     ASSERT_TRUE(first.Open(file.string()));
-    EXPECT_FALSE(second.Open(file.string()));
-    EXPECT_EQ(PortProblemKind::HeldByAnotherProgram, second.GetProblem().kind);
-    EXPECT_EQ(getpid(), second.GetProblem().holderPid) << "the lock's holder is this process";
-    first.Close();
-    EXPECT_TRUE(second.Open(file.string()));
+    ASSERT_TRUE(second.Open(file.string()));
+    EXPECT_FALSE(second.ConfigureLine(2400));
+    EXPECT_EQ(PortProblemKind::NotATerminal, second.GetProblem().kind);
+    EXPECT_EQ(PortProblemKind::NotATerminal, second.CheckBeforeSend());
 }
 
 TEST(SerialPortClosed, OperationsOnAClosedPortAreHarmless)

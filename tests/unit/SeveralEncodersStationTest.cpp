@@ -33,11 +33,6 @@ wxString Missing(const std::string& device)
 class SeveralEncodersStationTest : public testing::Test
 {
 protected:
-    SeveralEncodersStationTest()
-        : m_station([this](const wxString& line) { m_log.push_back(line); })
-    {
-    }
-
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.IsOk());
@@ -72,16 +67,22 @@ protected:
         ASSERT_TRUE(SetSongTime(m_songFile, m_versionTime));
     }
 
-    // A tick at `at` that really sends, as a front end does; what it sent, if anything.
+    // A tick at `at`, as a front end makes it; what it sent, if anything. Its status goes to
+    // m_status, its box to m_box and its failure lines to m_log.
     std::optional<SongSend> Tick(milliseconds at)
     {
-        std::optional<SongSend> song = m_station.StartSongTick(m_input, m_start + at);
-        if (song)
+        SongTickHooks hooks;
+        hooks.now = [this, at] { return m_start + at; };
+        hooks.wallTime = [] { return kWallTime; };
+        const SongTickResult result = m_station.Tick(m_input, hooks);
+        if (result.send)
         {
-            const SendOutcome outcome = m_station.Send(song->ps, song->rt);
-            m_status = m_station.FinishSongTick(*song, outcome, m_start + at, kWallTime);
+            m_status = result.status;
+            m_box = result.box;
         }
-        return song;
+        if (!result.logLine.empty() && result.logPriority == StationLogPriority::Error)
+            m_log.push_back(result.logLine);
+        return result.send;
     }
 
     // What each encoder received since the last look: the two listed first and last, and the
@@ -102,6 +103,7 @@ protected:
     StationController m_station;
     SongTickInput m_input;
     SongStatus m_status;
+    wxString m_box;
     const Clock::time_point m_start = Clock::time_point() + std::chrono::hours(1);
 };
 
@@ -189,8 +191,7 @@ TEST_F(SeveralEncodersStationTest, AttendedSongSendNamesTheEncoderThatMissedItAn
     ASSERT_TRUE(Tick(milliseconds(0)));
     EXPECT_EQ(m_status.text, "Send failed at " + kWallTime.FormatTime() + ": 1 of 3 encoders");
     EXPECT_EQ(m_status.detail, Missing(m_missing));
-    EXPECT_EQ(DescribeSendFailureForBox(m_station.GetSendReport()),
-              "Could not send to 1 of 3 encoders:\n" + Missing(m_missing));
+    EXPECT_EQ(m_box, "Could not send to 1 of 3 encoders:\n" + Missing(m_missing));
     EXPECT_TRUE(m_log.empty());
     EXPECT_FALSE(Tick(milliseconds(5000))) << "an attended failure is not tried again";
 }

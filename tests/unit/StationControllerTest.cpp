@@ -1,14 +1,20 @@
 // The station's decisions without a window: the connection's states, which title goes where,
 // attended and unattended failures with their paced retries and their log lines, the one
 // protocol dispatcher, and the words of every outcome. The now-playing file is a real file and
-// the port a pseudo-terminal; a send's outcome is handed in where only the policy is at stake.
+// the port a pseudo-terminal behind a link in a temporary folder: the link's absence is an
+// encoder unplugged. The tick's clock is the test's.
+#include <cstdio>
 #include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include "engine/platform/Interruption.h"
 #include "engine/platform/SerialPort.h"
 #include "engine/station/StationController.h"
 #include "engine/station/StationTexts.h"
@@ -27,18 +33,16 @@ const wxDateTime kWallTime(15, wxDateTime::Jan, 2026, 10, 31, 53);
 class StationControllerTest : public testing::Test
 {
 protected:
-    StationControllerTest() : m_station([this](const wxString& line) { m_log.push_back(line); })
-    {
-    }
-
     void SetUp() override
     {
         ASSERT_TRUE(m_folder.IsOk());
         ASSERT_TRUE(m_pty.IsOpen());
         m_songFile = m_folder / "CurrentSong.txt";
+        m_port = m_folder / "ttyEncoder";
+        PlugIn();
         m_station.SetNowPlayingPath(m_songFile);
         LinkSettings link;
-        link.portName = m_pty.SlavePath();
+        link.portName = m_port;
         link.protocol = EncoderProtocol::Pira;
         m_station.SetLinkSettings(link);
         m_input.sendCurrent = true;
@@ -46,6 +50,10 @@ protected:
         m_input.rt = "Typed RT";
         m_input.staticText = "Station slogan";
     }
+
+    // The encoder's device comes and goes.
+    void PlugIn() { ASSERT_EQ(symlink(m_pty.SlavePath().c_str(), m_port.c_str()), 0); }
+    void Unplug() { ASSERT_EQ(std::remove(m_port.c_str()), 0); }
 
     // Each version of the now-playing file a second newer than the last.
     void WriteVersion(const std::string& bytes)
@@ -60,19 +68,40 @@ protected:
         ASSERT_EQ(m_station.Connect(), StationController::ConnectResult::Connected);
     }
 
-    // A tick at `at` (time since the start of the test's clock) whose send ends with outcome;
-    // the title sent, or nothing when the tick sent nothing.
-    std::optional<wxString> TickWithOutcome(milliseconds at, SendOutcome outcome)
+    // The tick's clock stands at `at` (time since the start of the test's clock).
+    SongTickHooks HooksAt(milliseconds at) const
     {
-        const std::optional<SongSend> song = m_station.StartSongTick(m_input, m_start + at);
-        if (!song)
+        SongTickHooks hooks;
+        hooks.now = [this, at] { return m_start + at; };
+        hooks.wallTime = [] { return kWallTime; };
+        return hooks;
+    }
+
+    // One whole tick; its failure lines go to m_log, its status text to m_status.
+    SongTickResult TickWith(const SongTickHooks& hooks)
+    {
+        const SongTickResult result = m_station.Tick(m_input, hooks);
+        EXPECT_FALSE(m_station.IsBusy()) << "the tick stayed busy";
+        if (!result.logLine.empty() && result.logPriority == StationLogPriority::Error)
+            m_log.push_back(result.logLine);
+        if (result.send)
+            m_status = result.status.text;
+        m_pty.ReadAvailable(0);
+        return result;
+    }
+
+    // The title a tick at `at` sent (or tried to), or nothing when it sent nothing.
+    std::optional<wxString> TitleSentAt(milliseconds at)
+    {
+        const SongTickResult result = TickWith(HooksAt(at));
+        if (!result.send)
             return std::nullopt;
-        m_status = m_station.FinishSongTick(*song, outcome, m_start + at, kWallTime).text;
-        return song->title;
+        return result.send->title;
     }
 
     TempFolder m_folder;
     std::string m_songFile;
+    std::string m_port;
     long long m_versionTime = 0;
     PtyPair m_pty;
     ScopedPause m_noPauses;
@@ -83,6 +112,11 @@ protected:
     const Clock::time_point m_start = Clock::time_point() + std::chrono::hours(1);
 };
 
+wxString Missing(const std::string& device)
+{
+    return device + " does not exist: check the cable or the USB adapter";
+}
+
 // ---- The connection's one state.
 
 TEST_F(StationControllerTest, StateFollowsConnectsSongSendsAndDisconnects)
@@ -90,35 +124,77 @@ TEST_F(StationControllerTest, StateFollowsConnectsSongSendsAndDisconnects)
     using State = ConnectionState;
     EXPECT_EQ(m_station.GetState(), State::Disconnected);
     WriteVersion("Song\n");
-    EXPECT_FALSE(m_station.StartSongTick(m_input, m_start)) << "a tick while disconnected";
+    EXPECT_FALSE(TitleSentAt(milliseconds(0))) << "a tick while disconnected";
 
     Connect();
     EXPECT_EQ(m_station.GetState(), State::Connected);
-    const std::optional<SongSend> song = m_station.StartSongTick(m_input, m_start);
-    ASSERT_TRUE(song);
-    EXPECT_EQ(m_station.GetState(), State::ConnectedBusy);
-    EXPECT_TRUE(m_station.IsConnected());
-    EXPECT_TRUE(m_station.IsBusy());
-
-    // Under the send's box: another tick and a new connection are turned away.
-    WriteVersion("Next song\n");
-    EXPECT_FALSE(m_station.StartSongTick(m_input, m_start));
-    m_station.Disconnect();
-    EXPECT_EQ(m_station.GetState(), State::DisconnectedBusy);
-    EXPECT_FALSE(m_station.IsConnected());
-    EXPECT_EQ(m_station.Connect(), StationController::ConnectResult::Busy);
-    EXPECT_EQ(m_station.GetState(), State::DisconnectedBusy);
-
-    m_station.FinishSongTick(*song, SendOutcome::Sent, m_start, kWallTime);
+    // Under the send (where a window shows the title and its box): another tick and a new
+    // connection are turned away.
+    SongTickHooks hooks = HooksAt(milliseconds(0));
+    bool inside = false;
+    hooks.showTitle = [&](const SongSend& song) {
+        inside = true;
+        EXPECT_EQ(song.title, "Song");
+        EXPECT_EQ(m_station.GetState(), State::ConnectedBusy);
+        EXPECT_TRUE(m_station.IsConnected());
+        EXPECT_TRUE(m_station.IsBusy());
+        WriteVersion("Next song\n");
+        EXPECT_FALSE(m_station.Tick(m_input, HooksAt(milliseconds(0))).send);
+        m_station.Disconnect();
+        EXPECT_EQ(m_station.GetState(), State::DisconnectedBusy);
+        EXPECT_FALSE(m_station.IsConnected());
+        EXPECT_EQ(m_station.Connect(), StationController::ConnectResult::Busy);
+        EXPECT_EQ(m_station.GetState(), State::DisconnectedBusy);
+    };
+    const SongTickResult result = TickWith(hooks);
+    EXPECT_TRUE(inside);
+    EXPECT_EQ(result.outcome, SendOutcome::Sent);
     EXPECT_EQ(m_station.GetState(), State::Disconnected);
 
     Connect();
-    const std::optional<SongSend> again = m_station.StartSongTick(m_input, m_start);
-    ASSERT_TRUE(again) << "a new connection sends the file as it is";
-    m_station.FinishSongTick(*again, SendOutcome::Sent, m_start, kWallTime);
+    EXPECT_EQ(TitleSentAt(milliseconds(0)), wxString("Next song"))
+        << "a new connection sends the file as it is";
     EXPECT_EQ(m_station.GetState(), State::Connected);
     m_station.Disconnect();
     EXPECT_EQ(m_station.GetState(), State::Disconnected);
+}
+
+// A hook that throws (a test's unexpected box) still leaves the station ready for the next.
+TEST_F(StationControllerTest, NothingStaysBusyWhenAHookThrows)
+{
+    WriteVersion("Song\n");
+    Connect();
+    SongTickHooks hooks = HooksAt(milliseconds(0));
+    hooks.showTitle = [](const SongSend&) { throw std::runtime_error("unexpected"); };
+    EXPECT_THROW(m_station.Tick(m_input, hooks), std::runtime_error);
+    EXPECT_EQ(m_station.GetState(), ConnectionState::Connected);
+}
+
+// The program is told to stop in the middle of a send (the service's SIGTERM): no failure is
+// shown or logged, and nothing stays busy. In a child: the request holds for the rest of the
+// process.
+TEST_F(StationControllerTest, InterruptedSendIsNoFailureAndLeavesNothingBusy)
+{
+    WriteVersion("Song\n");
+    m_station.SetUnattended(true);
+    Connect();
+    m_pty.CloseSlave();  // else the child finds the device open in this process
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        ScopedPause stopAtFirstPause([](unsigned long) { RequestInterruption(); });
+        const SongTickResult result = m_station.Tick(m_input, HooksAt(milliseconds(0)));
+        const SongTickResult next = m_station.Tick(m_input, HooksAt(milliseconds(60000)));
+        const bool ok = result.send && result.outcome == SendOutcome::Interrupted &&
+                        result.status.text.empty() && result.logLine.empty() &&
+                        result.box.empty() && !m_station.IsBusy() && m_station.IsConnected() &&
+                        !m_station.HasFailureInForce() && !next.send;
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
 }
 
 TEST_F(StationControllerTest, PortThatDoesNotOpenLeavesTheStationDisconnected)
@@ -171,8 +247,10 @@ TEST_P(SongRoutingTest, TitleGoesIntoTheChosenFieldWithTheOtherBoxBesideIt)
     m_input.toPs = GetParam().toPs;
     WriteVersion(GetParam().fileLine);
     Connect();
-    const std::optional<SongSend> song = m_station.StartSongTick(m_input, m_start);
+    const SongTickResult result = TickWith(HooksAt(milliseconds(0)));
+    const std::optional<SongSend>& song = result.send;
     ASSERT_TRUE(song);
+    EXPECT_EQ(result.outcome, SendOutcome::Sent);
     EXPECT_EQ(song->title, GetParam().title);
     EXPECT_EQ(song->toPs, GetParam().toPs);
     EXPECT_EQ(song->ps, GetParam().ps);
@@ -190,28 +268,50 @@ TEST_F(StationControllerTest, NothingIsSentWhileTheSongIsNotToBeSent)
     WriteVersion("Song\n");
     Connect();
     m_input.sendCurrent = false;
-    EXPECT_FALSE(m_station.StartSongTick(m_input, m_start));
+    EXPECT_FALSE(TitleSentAt(milliseconds(0)));
     m_input.sendCurrent = true;
-    EXPECT_EQ(TickWithOutcome(milliseconds(0), SendOutcome::Sent), wxString("Song"))
+    EXPECT_EQ(TitleSentAt(milliseconds(0)), wxString("Song"))
         << "the version was not used up while unticked";
-    EXPECT_FALSE(TickWithOutcome(milliseconds(500), SendOutcome::Sent)) << "sent once";
+    EXPECT_FALSE(TitleSentAt(milliseconds(500))) << "sent once";
 }
 
 // ---- Attended: a failure is shown in a box by the front end, and not tried again.
 
-TEST_F(StationControllerTest, AttendedFailureIsReportedOnceAndNotRetried)
+TEST_F(StationControllerTest, AttendedFailureIsShownInABoxOnceAndNotRetried)
 {
     WriteVersion("Song\n");
     Connect();
-    EXPECT_EQ(TickWithOutcome(milliseconds(0), SendOutcome::CouldNotOpen), wxString("Song"));
-    EXPECT_EQ(m_status, "Send failed at " + kWallTime.FormatTime());
+    Unplug();
+    SongTickHooks hooks = HooksAt(milliseconds(0));
+    std::vector<wxString> boxes;
+    bool busyUnderTheBox = false;
+    hooks.showBox = [&](const wxString& box) {
+        boxes.push_back(box);
+        busyUnderTheBox = m_station.IsBusy();
+    };
+    const SongTickResult result = TickWith(hooks);
+    ASSERT_TRUE(result.send);
+    EXPECT_EQ(result.outcome, SendOutcome::CouldNotOpen);
+    const wxString box = "Could not configure the serial port\n" + Missing(m_port);
+    EXPECT_EQ(boxes, std::vector<wxString>{box});
+    EXPECT_EQ(result.box, box);
+    EXPECT_TRUE(busyUnderTheBox);
+    EXPECT_EQ(result.status.text, "Send failed at " + kWallTime.FormatTime());
+    EXPECT_EQ(result.status.detail, Missing(m_port));
+    EXPECT_TRUE(result.logLine.empty());
     for (int second = 1; second <= 60; ++second)
-        EXPECT_FALSE(TickWithOutcome(milliseconds(1000 * second), SendOutcome::Sent));
+        EXPECT_FALSE(TitleSentAt(milliseconds(1000 * second)));
     EXPECT_TRUE(m_log.empty());
 
+    PlugIn();
     WriteVersion("Next\n");
-    EXPECT_EQ(TickWithOutcome(milliseconds(61000), SendOutcome::Sent), wxString("Next"));
+    const SongTickResult next = TickWith(HooksAt(milliseconds(61000)));
+    ASSERT_TRUE(next.send);
+    EXPECT_EQ(next.send->title, "Next");
+    EXPECT_TRUE(next.box.empty());
     EXPECT_EQ(m_status, "Last Update at " + kWallTime.FormatTime());
+    EXPECT_EQ(next.logLine, "Sent PS \"RADIO\", RT \"Next\"");
+    EXPECT_EQ(next.logPriority, StationLogPriority::Info);
 }
 
 // ---- Unattended: logged once, retried with a growing pause, a new title at once.
@@ -221,13 +321,14 @@ TEST_F(StationControllerTest, UnattendedRetriesArePacedFromOneSecondUpToHalfAMin
     m_station.SetUnattended(true);
     WriteVersion("Song\n");
     Connect();
-    ASSERT_TRUE(TickWithOutcome(milliseconds(0), SendOutcome::EncoderStalled));
+    Unplug();
+    ASSERT_TRUE(TitleSentAt(milliseconds(0)));
 
-    // Ticks every 500 ms for five minutes of a line that stays held: the tries come after
+    // Ticks every 500 ms for five minutes of an encoder that stays away: the tries come after
     // 1, 2, 4, 8, 16 and then every 30 seconds.
     std::vector<long long> tries;
     for (long long at = 500; at <= 300000; at += 500)
-        if (TickWithOutcome(milliseconds(at), SendOutcome::EncoderStalled))
+        if (TitleSentAt(milliseconds(at)))
             tries.push_back(at);
     const std::vector<long long> expected = {1000,   3000,   7000,   15000,  31000, 61000,
                                              91000,  121000, 151000, 181000, 211000, 241000,
@@ -236,27 +337,46 @@ TEST_F(StationControllerTest, UnattendedRetriesArePacedFromOneSecondUpToHalfAMin
     EXPECT_EQ(m_log.size(), 1u) << "the same failure of the same title is logged once";
 }
 
+// The pause counts from the end of the send, which can last seconds (a line that stalls).
+TEST_F(StationControllerTest, RetryPauseCountsFromTheEndOfTheSend)
+{
+    m_station.SetUnattended(true);
+    WriteVersion("Song\n");
+    Connect();
+    Unplug();
+    SongTickHooks hooks;
+    int reads = 0;
+    hooks.now = [&] { return m_start + milliseconds(reads++ == 0 ? 0 : 2000); };
+    ASSERT_TRUE(TickWith(hooks).send);
+    EXPECT_FALSE(TitleSentAt(milliseconds(2500)));
+    EXPECT_TRUE(TitleSentAt(milliseconds(3000)));
+}
+
 TEST_F(StationControllerTest, NewTitleGoesAtOnceAndResetsThePause)
 {
     m_station.SetUnattended(true);
     WriteVersion("First\n");
     Connect();
-    ASSERT_TRUE(TickWithOutcome(milliseconds(0), SendOutcome::CouldNotOpen));
-    ASSERT_TRUE(TickWithOutcome(milliseconds(1000), SendOutcome::CouldNotOpen));  // next in 2 s
+    Unplug();
+    ASSERT_TRUE(TitleSentAt(milliseconds(0)));
+    ASSERT_TRUE(TitleSentAt(milliseconds(1000)));  // next in 2 s
 
     WriteVersion("Second\n");
-    EXPECT_EQ(TickWithOutcome(milliseconds(1500), SendOutcome::CouldNotOpen), wxString("Second"));
-    EXPECT_FALSE(TickWithOutcome(milliseconds(2000), SendOutcome::Sent));
-    EXPECT_EQ(TickWithOutcome(milliseconds(2500), SendOutcome::Sent), wxString("Second"))
-        << "the pause started again at one second";
+    EXPECT_EQ(TitleSentAt(milliseconds(1500)), wxString("Second"));
+    PlugIn();
+    EXPECT_FALSE(TitleSentAt(milliseconds(2000)));
+    const SongTickResult sent = TickWith(HooksAt(milliseconds(2500)));
+    ASSERT_TRUE(sent.send) << "the pause started again at one second";
+    EXPECT_EQ(sent.send->title, "Second");
     EXPECT_EQ(m_status, "Last Update at " + kWallTime.FormatTime());
-    EXPECT_FALSE(TickWithOutcome(milliseconds(60000), SendOutcome::Sent)) << "sent: not again";
+    EXPECT_EQ(sent.logLine, "Sending works again: sent PS \"RADIO\", RT \"Second\"");
+    EXPECT_EQ(sent.logPriority, StationLogPriority::Notice);
+    EXPECT_FALSE(m_station.HasFailureInForce());
+    EXPECT_FALSE(TitleSentAt(milliseconds(60000))) << "sent: not again";
 
     ASSERT_EQ(m_log.size(), 2u);
-    EXPECT_EQ(m_log[0], "Send failed: the serial port could not be opened: it is missing or held "
-                        "by another program; \"First\" will be sent again");
-    EXPECT_EQ(m_log[1], "Send failed: the serial port could not be opened: it is missing or held "
-                        "by another program; \"Second\" will be sent again");
+    EXPECT_EQ(m_log[0], "Send failed: " + Missing(m_port) + "; \"First\" will be sent again");
+    EXPECT_EQ(m_log[1], "Send failed: " + Missing(m_port) + "; \"Second\" will be sent again");
 }
 
 TEST_F(StationControllerTest, FailureAfterASuccessIsLoggedAgain)
@@ -264,13 +384,15 @@ TEST_F(StationControllerTest, FailureAfterASuccessIsLoggedAgain)
     m_station.SetUnattended(true);
     WriteVersion("Song\n");
     Connect();
-    ASSERT_TRUE(TickWithOutcome(milliseconds(0), SendOutcome::EncoderGone));
-    ASSERT_TRUE(TickWithOutcome(milliseconds(1000), SendOutcome::Sent));
+    Unplug();
+    ASSERT_TRUE(TitleSentAt(milliseconds(0)));
+    PlugIn();
+    ASSERT_TRUE(TitleSentAt(milliseconds(1000)));
     WriteVersion("Song\n");
-    ASSERT_TRUE(TickWithOutcome(milliseconds(1500), SendOutcome::EncoderGone));
+    Unplug();
+    ASSERT_TRUE(TitleSentAt(milliseconds(1500)));
     EXPECT_EQ(m_log.size(), 2u);
-    EXPECT_EQ(m_status, "Send failed at " + kWallTime.FormatTime() +
-                            ": the encoder is gone: the device vanished");
+    EXPECT_EQ(m_status, "Send failed at " + kWallTime.FormatTime() + ": port missing");
 }
 
 TEST_F(StationControllerTest, NewConnectionDropsTheTitleWaitingForARetry)
@@ -278,11 +400,13 @@ TEST_F(StationControllerTest, NewConnectionDropsTheTitleWaitingForARetry)
     m_station.SetUnattended(true);
     WriteVersion("Song\n");
     Connect();
-    ASSERT_TRUE(TickWithOutcome(milliseconds(0), SendOutcome::CouldNotOpen));
+    Unplug();
+    ASSERT_TRUE(TitleSentAt(milliseconds(0)));
     m_station.Disconnect();
     std::remove(m_songFile.c_str());
+    PlugIn();
     Connect();
-    EXPECT_FALSE(TickWithOutcome(milliseconds(5000), SendOutcome::Sent));
+    EXPECT_FALSE(TitleSentAt(milliseconds(5000)));
 }
 
 // ---- The one dispatcher: the protocol choice picks the bytes and the line speed.
@@ -483,6 +607,6 @@ TEST_F(StationControllerTest, HeldPortIsNamedInTheFailure)
     EXPECT_EQ(m_station.GetPortProblem().kind, PortProblemKind::HeldByAnotherProgram);
     EXPECT_EQ(m_station.Send("PS", "RT"), SendOutcome::CouldNotOpen);
     EXPECT_EQ(m_station.GetSendProblem().kind, PortProblemKind::HeldByAnotherProgram);
-    EXPECT_EQ(m_station.GetSendProblem().device, m_pty.SlavePath());
+    EXPECT_EQ(m_station.GetSendProblem().device, m_port);
 }
 }

@@ -9,6 +9,7 @@
 
 #include "engine/encoder/PiraCommands.h"
 #include "engine/encoder/UecpCommands.h"
+#include "engine/settings/Settings.h"
 #include "engine/settings/StationKeys.h"
 
 namespace
@@ -167,9 +168,10 @@ TEST(StationKeysTest, ReadsGoodValuesAndNamesBadOnes)
     auto store = StoreOf("pi=c201\npty=10\nptyn=Jazz\ntp=1\nms=0\ndi=9\n"
                          "uecpsite=1023\nuecpencoder=7\nuecpsequence=0\nuecpdataset=2\n"
                          "uecppsn=3\nuecpack=1\nuecpbaud=19200\n");
-    StationIdentity identity;
-    UecpSettings uecp;
-    EXPECT_TRUE(ReadStationKeys(*store, identity, uecp).empty());
+    SettingsReading reading = ReadSettingsAndProblems(*store);
+    EXPECT_TRUE(reading.problems.empty());
+    const StationIdentity& identity = reading.settings.identity;
+    const UecpSettings& uecp = reading.settings.uecp;
     EXPECT_EQ(identity.pi, 0xC201);
     EXPECT_EQ(identity.pty, 10);
     EXPECT_EQ(identity.ptyn, wxString("Jazz"));
@@ -186,9 +188,8 @@ TEST(StationKeysTest, ReadsGoodValuesAndNamesBadOnes)
 
     auto bad = StoreOf("pi=C2O1\npty=32\nptyn=NINECHARS\ntp=yes\ndi=16\nuecpsite=1024\n"
                        "uecpencoder=-1\n");
-    identity = StationIdentity();
-    uecp = UecpSettings();
-    const std::vector<SettingProblem> problems = ReadStationKeys(*bad, identity, uecp);
+    reading = ReadSettingsAndProblems(*bad);
+    const std::vector<SettingProblem>& problems = reading.problems;
     std::vector<wxString> keys;
     for (const SettingProblem& problem : problems)
         keys.push_back(problem.key);
@@ -196,9 +197,8 @@ TEST(StationKeysTest, ReadsGoodValuesAndNamesBadOnes)
                                            "uecpencoder"}));
     EXPECT_EQ(identity, StationIdentity()) << "bad values keep the defaults";
     EXPECT_EQ(uecp.address.Word(), 0);
-    EXPECT_EQ(DescribeSettingProblem(problems[1], false),
-              "pty is \"32\" in the settings, but must be a number from 0 to 31: the default is "
-              "used");
+    EXPECT_EQ(DescribeSettingProblemInFile(problems[1], "/etc/telvio/telviod.conf"),
+              "pty in /etc/telvio/telviod.conf must be a number from 0 to 31, not \"32\"");
 }
 
 TEST(StationKeysTest, WritingRemovesTheKeysOfUnsetFields)

@@ -8,9 +8,11 @@
 #include "SimulatorOptions.h"
 #include "StreamDecoder.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -265,27 +267,65 @@ int Run(PseudoTerminal& pty, const Options& options, const sigset_t& waitMask)
     PrintLines(decoder.Flush());
     return 0;
 }
-// On the network: TCP connections are taken one after another, each one's bytes a stream whose
-// end also ends its message; UDP datagrams all go to the same decoder, as bytes off a line.
+// One TCP sender: its bytes are a stream of their own, decoded apart from the others'.
+struct TcpClient
+{
+    int fd = -1;
+    StreamDecoder decoder;
+    std::optional<Clock::time_point> quietDeadline;
+    Clock::time_point lastHeard;
+};
+
+// The most senders served at once. A newcomer beyond them takes the place of the one that has
+// been quiet longest, so no idle connection keeps the next sender out.
+constexpr std::size_t kMaxTcpClients = 16;
+
+std::optional<Clock::time_point> EarliestDeadline(const std::optional<Clock::time_point>& a,
+                                                  const std::optional<Clock::time_point>& b)
+{
+    if (!a)
+        return b;
+    if (!b)
+        return a;
+    return std::min(*a, *b);
+}
+
+// False once stdout is gone.
+bool CloseClient(std::vector<TcpClient>& clients, std::size_t index)
+{
+    close(clients[index].fd);
+    const bool printed = PrintLines(clients[index].decoder.Flush());
+    clients.erase(clients.begin() + static_cast<std::ptrdiff_t>(index));
+    return printed;
+}
+
+// On the network: TCP senders are served at the same time, each one's bytes a stream whose end
+// also ends its message; UDP datagrams all go to the same decoder, as bytes off a line.
 int RunListening(int listener, bool udp, const Options& options, const sigset_t& waitMask)
 {
-    StreamDecoder decoder;
-    decoder.SetUecpAnswer(options.uecpAnswer);
-    std::optional<Clock::time_point> quietDeadline;
-    int connection = -1;
+    StreamDecoder datagrams;
+    datagrams.SetUecpAnswer(options.uecpAnswer);
+    std::optional<Clock::time_point> datagramDeadline;
+    std::vector<TcpClient> clients;
     int status = 0;
+    bool outputGone = false;
 
-    while (!s_stopSignal)
+    while (!s_stopSignal && !outputGone)
     {
+        std::optional<Clock::time_point> deadline = datagramDeadline;
+        for (const TcpClient& client : clients)
+            deadline = EarliestDeadline(deadline, client.quietDeadline);
         timespec timeout{};
-        if (quietDeadline)
+        if (deadline)
         {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*quietDeadline - Clock::now()).count();
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
             const long ms = left < 0 ? 0 : static_cast<long>(left);
             timeout = {ms / 1000, (ms % 1000) * 1000000L};
         }
-        pollfd waiting{connection >= 0 ? connection : listener, POLLIN, 0};
-        const int ready = ppoll(&waiting, 1, quietDeadline ? &timeout : nullptr, &waitMask);
+        std::vector<pollfd> waiting{{listener, POLLIN, 0}};
+        for (const TcpClient& client : clients)
+            waiting.push_back({client.fd, POLLIN, 0});
+        const int ready = ppoll(waiting.data(), waiting.size(), deadline ? &timeout : nullptr, &waitMask);
         if (ready < 0 && errno != EINTR)
         {
             std::fprintf(stderr, "telvio-encoder-sim: poll failed: %s\n", std::strerror(errno));
@@ -295,48 +335,79 @@ int RunListening(int listener, bool udp, const Options& options, const sigset_t&
         if (s_stopSignal)
             break;
 
-        if (ready > 0 && !udp && connection < 0)
+        unsigned char buffer[65536];
+        if (ready > 0 && udp && (waiting[0].revents & POLLIN))
         {
-            connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-            continue;
-        }
-        if (ready > 0)
-        {
-            unsigned char buffer[65536];
             sockaddr_storage peer{};
             socklen_t peerLength = sizeof peer;
-            const ssize_t count = recvfrom(waiting.fd, buffer, sizeof buffer, 0,
+            const ssize_t count = recvfrom(listener, buffer, sizeof buffer, 0,
                                            reinterpret_cast<sockaddr*>(&peer), &peerLength);
             if (count > 0)
             {
-                if (!PrintLines(decoder.Feed(buffer, static_cast<std::size_t>(count))))
-                    break;
-                if (udp)
-                    SendReplies(decoder, waiting.fd, &peer, peerLength);
-                else
-                    SendReplies(decoder, waiting.fd);
-                quietDeadline = Clock::now() + std::chrono::milliseconds(options.quietGapMs);
+                outputGone = !PrintLines(datagrams.Feed(buffer, static_cast<std::size_t>(count)));
+                SendReplies(datagrams, listener, &peer, peerLength);
+                datagramDeadline = Clock::now() + std::chrono::milliseconds(options.quietGapMs);
             }
-            else if (!udp && (count == 0 || (errno != EAGAIN && errno != EINTR)))
+        }
+        // Senders that spoke or left, from the last, so that closing one moves none still to see.
+        for (std::size_t i = clients.size(); ready > 0 && i-- > 0 && !outputGone;)
+        {
+            if (!(waiting[i + 1].revents & (POLLIN | POLLHUP | POLLERR)))
+                continue;
+            const ssize_t count = recv(clients[i].fd, buffer, sizeof buffer, 0);
+            if (count > 0)
             {
-                close(connection);
-                connection = -1;
-                if (!PrintLines(decoder.Flush()))
-                    break;
-                quietDeadline.reset();
+                outputGone = !PrintLines(clients[i].decoder.Feed(buffer, static_cast<std::size_t>(count)));
+                SendReplies(clients[i].decoder, clients[i].fd);
+                clients[i].lastHeard = Clock::now();
+                clients[i].quietDeadline = clients[i].lastHeard + std::chrono::milliseconds(options.quietGapMs);
+            }
+            else if (count == 0 || (errno != EAGAIN && errno != EINTR))
+                outputGone = !CloseClient(clients, i);
+        }
+        if (ready > 0 && !udp && (waiting[0].revents & POLLIN) && !outputGone)
+        {
+            const int connection = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (connection >= 0)
+            {
+                if (clients.size() >= kMaxTcpClients)
+                {
+                    const auto quietest = std::min_element(
+                        clients.begin(), clients.end(),
+                        [](const TcpClient& a, const TcpClient& b) { return a.lastHeard < b.lastHeard; });
+                    outputGone = !CloseClient(clients, static_cast<std::size_t>(quietest - clients.begin()));
+                }
+                TcpClient client;
+                client.fd = connection;
+                client.decoder.SetUecpAnswer(options.uecpAnswer);
+                client.lastHeard = Clock::now();
+                clients.push_back(std::move(client));
             }
         }
 
-        if (quietDeadline && Clock::now() >= *quietDeadline)
+        const auto now = Clock::now();
+        if (datagramDeadline && now >= *datagramDeadline && !outputGone)
         {
-            if (!PrintLines(decoder.Flush()))
-                break;
-            quietDeadline.reset();
+            outputGone = !PrintLines(datagrams.Flush());
+            datagramDeadline.reset();
+        }
+        for (TcpClient& client : clients)
+        {
+            if (client.quietDeadline && now >= *client.quietDeadline && !outputGone)
+            {
+                outputGone = !PrintLines(client.decoder.Flush());
+                client.quietDeadline.reset();
+            }
         }
     }
-    if (connection >= 0)
-        close(connection);
-    PrintLines(decoder.Flush());
+    for (TcpClient& client : clients)
+    {
+        close(client.fd);
+        if (!outputGone)
+            PrintLines(client.decoder.Flush());
+    }
+    if (!outputGone)
+        PrintLines(datagrams.Flush());
     return status;
 }
 } // namespace

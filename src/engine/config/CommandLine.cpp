@@ -4,7 +4,7 @@
 #error "the build gives the program's version as TELVIO_VERSION"
 #endif
 
-const std::vector<CommandOption>& ProgramOptions()
+const std::vector<CommandOption>& RunOptions()
 {
     static const std::vector<CommandOption> s_options{
         {"charset", "latin1|rds",
@@ -16,33 +16,38 @@ const std::vector<CommandOption>& ProgramOptions()
         {"protocol", "pcs|pira|uecp",
          "the encoder's protocol: pcs (PCS-Electronics frames), pira (PIRA command lines) or "
          "uecp (the EBU's UECP frames); overrides the protocol setting for this run"},
-        {"unattended", nullptr,
-         "report failed automatic sends in the status bar and the system log, and retry them, "
-         "instead of showing a message box"},
-        {"rtplus", nullptr,
-         "tag the artist and title of fed titles in the RadioText for RadioText Plus receivers "
-         "(PIRA only)"},
-        {"help", nullptr, "show this help and exit"},
-        {"version", nullptr, "show the program's version and exit"},
-        {"report-startup", nullptr,
-         "print what the start found (language, catalog, help book) once the window is up, for "
-         "checking an installation"},
     };
     return s_options;
 }
 
-bool IsRunOption(const CommandOption& option)
+const std::vector<CommandOption>& ProgramOptions()
 {
-    const wxString name = option.name;
-    return name == "charset" || name == "now-playing" || name == "protocol";
+    static const std::vector<CommandOption> s_options = [] {
+        std::vector<CommandOption> options = RunOptions();
+        options.insert(options.end(), {
+            {"unattended", nullptr,
+             "report failed automatic sends in the status bar and the system log, and retry "
+             "them, instead of showing a message box"},
+            {"rtplus", nullptr,
+             "tag the artist and title of fed titles in the RadioText for RadioText Plus "
+             "receivers (PIRA only)"},
+            {"help", nullptr, "show this help and exit"},
+            {"version", nullptr, "show the program's version and exit"},
+            {"report-startup", nullptr,
+             "print what the start found (language, catalog, help book) once the window is up, "
+             "for checking an installation"},
+        });
+        return options;
+    }();
+    return s_options;
 }
 
-void DescribeCommandLine(wxCmdLineParser& parser)
+void DescribeOptions(wxCmdLineParser& parser, const std::vector<CommandOption>& options)
 {
-    // Long options only, written "--name=value"; the program has no short ones.
+    // Long options only, written "--name=value": the programs have no short ones.
     parser.SetSwitchChars("-");
     parser.EnableLongOptions();
-    for (const CommandOption& option : ProgramOptions())
+    for (const CommandOption& option : options)
     {
         if (option.valueName)
             parser.AddLongOption(option.name, option.help);
@@ -51,6 +56,11 @@ void DescribeCommandLine(wxCmdLineParser& parser)
             parser.AddLongSwitch(option.name, option.help,
                                  wxString(option.name) == "help" ? wxCMD_LINE_OPTION_HELP : 0);
     }
+}
+
+void DescribeCommandLine(wxCmdLineParser& parser)
+{
+    DescribeOptions(parser, ProgramOptions());
 }
 
 CommandLineAction ReadCommandLine(const wxCmdLineParser& parser, CommandLineOptions& options,
@@ -64,13 +74,6 @@ CommandLineAction ReadCommandLine(const wxCmdLineParser& parser, CommandLineOpti
     options.rtPlus = parser.Found("rtplus");
     options.reportStartup = parser.Found("report-startup");
     return CommandLineAction::Start;
-}
-
-void DescribeRunOptions(wxCmdLineParser& parser)
-{
-    for (const CommandOption& option : ProgramOptions())
-        if (IsRunOption(option))
-            parser.AddLongOption(option.name, option.help);
 }
 
 bool ReadRunOptions(const wxCmdLineParser& parser, CommandLineOptions& options, wxString& error)

@@ -6,13 +6,13 @@
 #include <wx/cmdline.h>
 #include <wx/string.h>
 
+#include "engine/config/CommandLineAnswer.h"
 #include "engine/config/CommandOption.h"
 #include "engine/encoder/EncoderProtocol.h"
 #include "engine/encoder/RdsCharset.h"
 #include "engine/settings/Settings.h"
 
-// The exit status of a command line the program refuses (an unknown option, a bad value).
-constexpr int kBadCommandLineStatus = 2;
+#include "engine/config/ExitStatus.h"
 
 // What the command line sets for this run only; it wins over Telvio.conf and is never saved.
 struct CommandLineOptions
@@ -25,17 +25,16 @@ struct CommandLineOptions
     bool reportStartup = false;           // --report-startup
 };
 
-// What the program does with a parsed command line.
-enum class CommandLineAction
-{
-    Start,        // open the window with the options read
-    ShowVersion,  // print VersionText() and end
-    Refuse,       // print the error and end with kBadCommandLineStatus
-};
-
-// Every option the program accepts, long ones only, written "--name=value": the one table that
+// Every option the window accepts, long ones only, written "--name=value": the one table that
 // the parser, --help and the manual page's OPTIONS section are made from.
 const std::vector<CommandOption>& ProgramOptions();
+
+// The options every front end shares (--charset, --now-playing), at the head of each
+// program's table.
+const std::vector<CommandOption>& RunOptions();
+
+// A program's option table for the toolkit's parser.
+void DescribeOptions(wxCmdLineParser& parser, const std::vector<CommandOption>& options);
 
 // ProgramOptions() for the toolkit's parser.
 void DescribeCommandLine(wxCmdLineParser& parser);
@@ -45,10 +44,7 @@ void DescribeCommandLine(wxCmdLineParser& parser);
 CommandLineAction ReadCommandLine(const wxCmdLineParser& parser, CommandLineOptions& options,
                                   wxString& error);
 
-// The options every front end shares (--charset, --now-playing, --protocol), for a program's own table,
-// and their reading; false with the message in error for a value they refuse.
-bool IsRunOption(const CommandOption& option);
-void DescribeRunOptions(wxCmdLineParser& parser);
+// Reads the options of RunOptions(); false with the message in error for a value they refuse.
 bool ReadRunOptions(const wxCmdLineParser& parser, CommandLineOptions& options, wxString& error);
 
 // The settings of this run: the stored ones with the command line's on top.

@@ -2,12 +2,7 @@
 
 #include <cctype>
 
-namespace
-{
-// Text as roff prints it: a backslash is its escape character, "-" would be a hyphen (shown
-// as a different character in UTF-8 and not found by a search for the option), and a line
-// that starts with "." or "'" would be a request.
-std::string Escape(const std::string& text)
+std::string EscapeRoff(const std::string& text)
 {
     std::string escaped;
     for (const char c : text)
@@ -22,6 +17,13 @@ std::string Escape(const std::string& text)
     if (!escaped.empty() && (escaped[0] == '.' || escaped[0] == '\''))
         escaped.insert(0, "\\&");
     return escaped;
+}
+
+namespace
+{
+std::string Escape(const std::string& text)
+{
+    return EscapeRoff(text);
 }
 
 // A macro argument in double quotes, so that spaces stay inside it; roff writes a quote inside

@@ -11,15 +11,16 @@ wxString ResolveNowPlayingPath(const wxString& named, const HostInstallation& ho
 
 RunConfiguration MakeRunConfiguration(wxConfigBase& store, const CommandLineOptions& commandLine)
 {
-    return MakeRunConfiguration(ReadSettings(store), commandLine, LookUpHost());
+    return MakeRunConfiguration(ReadSettingsAndProblems(store), commandLine, LookUpHost());
 }
 
-RunConfiguration MakeRunConfiguration(const Settings& stored,
+RunConfiguration MakeRunConfiguration(const SettingsReading& stored,
                                       const CommandLineOptions& commandLine,
                                       const HostInstallation& host)
 {
     RunConfiguration run;
-    run.settings = ApplyCommandLine(stored, commandLine);
+    run.settings = ApplyCommandLine(stored.settings, commandLine);
+    run.problems = stored.problems;
     run.commandLine = commandLine;
     run.host = host;
     run.nowPlayingPath = ResolveNowPlayingPath(run.settings.nowPlaying, host);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include <wx/config.h>
 #include <wx/string.h>
 
@@ -16,6 +18,9 @@ struct RunConfiguration
     CommandLineOptions commandLine;
     HostInstallation host;
     wxString nowPlayingPath;      // empty: no file to watch
+    // The stored keys whose values could not be used (their defaults stand in the settings):
+    // the window says so, the service refuses to start.
+    std::vector<SettingProblem> problems;
 
     // A named now-playing file stands in for the host's: the host is then not needed.
     bool HasNowPlayingSource() const { return !settings.nowPlaying.empty() || host.IsInstalled(); }
@@ -29,7 +34,9 @@ wxString ResolveNowPlayingPath(const wxString& named, const HostInstallation& ho
 // Reads the store once and looks the host up once.
 RunConfiguration MakeRunConfiguration(wxConfigBase& store, const CommandLineOptions& commandLine);
 
-// The same from parts already read.
-RunConfiguration MakeRunConfiguration(const Settings& stored,
+// The same from parts already read: the stored settings with their problems, the command line
+// and the host. Decides the precedence: the command line wins for this run, a named
+// now-playing file wins over the host's.
+RunConfiguration MakeRunConfiguration(const SettingsReading& stored,
                                       const CommandLineOptions& commandLine,
                                       const HostInstallation& host);

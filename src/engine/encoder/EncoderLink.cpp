@@ -161,9 +161,11 @@ PortProblem EncoderLink::CheckPort() const
 
 std::vector<EncoderPortCheck> EncoderLink::CheckPorts() const
 {
-    std::vector<EncoderPortCheck> checks;
-    for (const EncoderChannel& channel : m_channels)
-        checks.push_back({channel.portName, CheckEncoderPort(channel.portName)});
+    // All at the same time: ten encoders that do not answer cost one connect limit, not ten.
+    std::vector<EncoderPortCheck> checks(m_channels.size());
+    RunConcurrently(m_channels.size(), [&](std::size_t index) {
+        checks[index] = {m_channels[index].portName, CheckEncoderPort(m_channels[index].portName)};
+    });
     return checks;
 }
 
@@ -234,6 +236,19 @@ SendOutcome EncoderLink::SendUecp(const wxString& ps, const wxString& rt,
         TransmitUecp(*channels[index], messages[index], m_uecp);
     });
     return Report(channels);
+}
+
+void EncoderLink::StopRtPlus()
+{
+    if (m_protocol != EncoderProtocol::Pira)
+        return;
+    std::vector<EncoderChannel*> running;
+    for (EncoderChannel& channel : m_channels)
+        if (channel.piraCache.lastRtPlusRunningSent == 1)
+            running.push_back(&channel);
+    const std::vector<PiraLine> stop = {BuildRtPlusStopLine()};
+    RunConcurrently(running.size(),
+                    [&](std::size_t index) { TransmitLines(*running[index], stop); });
 }
 
 std::vector<EncoderChannel*> EncoderLink::SelectChannels(const std::vector<wxString>& onlyTo)

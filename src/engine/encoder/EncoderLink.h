@@ -72,7 +72,7 @@ public:
     bool CanOpenPort() const;
     // The same check, saying why not (FirstPortProblem).
     PortProblem CheckPort() const;
-    // The check of each listed port, in list order.
+    // The check of each listed port, in list order; the ports are checked at the same time.
     std::vector<EncoderPortCheck> CheckPorts() const;
 
     // Sends the PS and the RT in the chosen protocol; NothingToSend when none is chosen. The
@@ -98,6 +98,11 @@ public:
     // ends it NotAcknowledged.
     SendOutcome SendUecp(const wxString& ps, const wxString& rt,
                          const std::vector<wxString>& onlyTo = {});
+
+    // RT+ was turned off: each PIRA encoder last told "RTPRUN=1" is told "RTPRUN=0" now, so
+    // that it stops tagging what comes next. Nothing for the others, nor when the protocol is
+    // not PIRA (the next PIRA send says it). The last send's report is left alone.
+    void StopRtPlus();
 
     // Why the last send's port would not open or take its settings (the first listed encoder's
     // that would not); kind None when they all did (naming the first one's device), or when that

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/encoder/PsPages.h"
+#include "engine/encoder/RtPlusTags.h"
 #include "engine/encoder/TextBytes.h"
 
 namespace
@@ -48,7 +49,9 @@ std::vector<PcsFrame> BuildPcsElectronicsFrames(const wxString& ps, const wxStri
 
     std::vector<PcsFrame> frames;
     frames.reserve(kPcsFrameCount);
-    frames.push_back({"RT", kPcsRadioTextPrefix + ToEncoderBytes(ToFrameText(rt, charset)) +
+    // A receiver shows 64 characters at most: no more go out.
+    frames.push_back({"RT", kPcsRadioTextPrefix +
+                                ToEncoderBytes(ToFrameText(rt.Left(kRadioTextLength), charset)) +
                                 kPcsRadioTextSuffix});
     for (int j = 0; j < kPsPageCount; ++j)
         frames.push_back({MakePageTag("PS%02d", j), ToEncoderBytes(pages[j])});

@@ -71,17 +71,28 @@ std::vector<PiraLine> BuildPiraCommandLines(const wxString& ps, const wxString& 
         lines.push_back({MakeLine(split ? "DPS1MOD=2" : "DPS1MOD=1"), std::nullopt, splitValue});
 
     lines.push_back({MakeLine("DPS1=" + ToCommandText(ps, charset)), {}, {}});
-    lines.push_back({MakeLine("RT1=" + ToCommandText(rt, charset)), {}, {}});
 
-    if (rtPlus && rtTags)
+    // A receiver applies the running items to whatever RT it holds: they are switched off
+    // before an RT they do not belong to, and switched on only once the new items are in.
+    const bool tagged = rtPlus && rtTags;
+    const bool mayRun = cache.lastRtPlusRunningSent != 0;
+    if (!tagged && ((rtPlus && mayRun) || cache.lastRtPlusRunningSent == 1))
+        lines.push_back(MakeRunningLine(0));
+    // A receiver shows 64 characters at most; a longer text only holds the port (64 KiB is
+    // minutes at 2400 baud).
+    lines.push_back({MakeLine("RT1=" + ToCommandText(rt.Left(kRadioTextLength), charset)), {}, {}});
+    if (tagged)
     {
+        lines.push_back({MakeLine(FormatRtPlusCommand(*rtTags)), {}, {}});
         if (cache.lastRtPlusRunningSent != 1)
             lines.push_back(MakeRunningLine(1));
-        lines.push_back({MakeLine(FormatRtPlusCommand(*rtTags)), {}, {}});
     }
-    else if (rtPlus && cache.lastRtPlusRunningSent != 0)
-        lines.push_back(MakeRunningLine(0));
     return lines;
+}
+
+PiraLine BuildRtPlusStopLine()
+{
+    return MakeRunningLine(0);
 }
 
 void RecordSent(const PiraLine& line, PiraCache& cache)

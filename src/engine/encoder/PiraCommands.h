@@ -37,10 +37,12 @@ struct PiraLine
 // value differs from the cache; no delay selected sends LABPER=0. The texts go out in the
 // character set given; line breaks inside them (after conversion) become spaces. The cache is
 // only read here: RecordSent updates it after each written line.
-// With RadioText Plus on, an RT with tags (a fed title's artist and title) is followed by
-// "RTPRUN=1" when an item is not known to be running, then by its "RTP=" line; an RT without
-// tags (typed, or the static text) by "RTPRUN=0" when the encoder may still run the last
-// song's items. With it off, the tags are ignored and the lines are as they always were.
+// With RadioText Plus on, an RT with tags (a fed title's artist and title) is followed by its
+// "RTP=" line, then by "RTPRUN=1" when an item is not known to be running: the items are in
+// before they are switched on. An RT without tags (typed, or the static text) is preceded by
+// "RTPRUN=0" when the encoder may still run the last song's items, so they never stand on it.
+// With it off, the tags are ignored and the lines are as they always were, except that an
+// encoder last told "RTPRUN=1" is told "RTPRUN=0" before the RT.
 // The station's identity leads: "PI=", "PTY=", "PTYN=", "TP=", "TA=", "MS=", "DI=" for each
 // field that is set and differs from what the cache says the encoder was told.
 std::vector<PiraLine> BuildPiraCommandLines(const wxString& ps, const wxString& rt, bool split,
@@ -50,6 +52,9 @@ std::vector<PiraLine> BuildPiraCommandLines(const wxString& ps, const wxString& 
                                             bool rtPlus = false,
                                             const std::optional<RtPlusTags>& rtTags = std::nullopt,
                                             const StationIdentity& identity = {});
+
+// The line alone that tells an encoder no RT+ item runs.
+PiraLine BuildRtPlusStopLine();
 
 // Notes a line that reached the encoder, so that the next send leaves it out while unchanged.
 void RecordSent(const PiraLine& line, PiraCache& cache);

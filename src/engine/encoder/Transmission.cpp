@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "engine/platform/EncoderAddress.h"
+#include "engine/platform/EncoderPortFactory.h"
 #include "engine/platform/Interruption.h"
 #include "engine/platform/Pause.h"
 
@@ -26,27 +27,22 @@ SendOutcome ToOutcome(PortWriteStatus status)
 Transmission::Transmission(const wxString& portName, unsigned baudRate)
 {
     const std::string name = portName.utf8_string();
-    const bool networked = ParseEncoderAddress(name).IsNetwork();
-    if (networked)
-        m_port.emplace<NetworkPort>();
-    std::visit(
-        [&](auto& port) {
-            if (!port.Open(name))
-                m_outcome = SendOutcome::CouldNotOpen;
-            else if (!port.ConfigureLine(baudRate))
-                m_outcome = SendOutcome::CouldNotConfigure;
-            if (m_outcome != SendOutcome::Sent)
-                port.Close();
-        },
-        m_port);
+    m_port = MakeEncoderPort(name);
+    if (!m_port->Open(name))
+        m_outcome = SendOutcome::CouldNotOpen;
+    else if (!m_port->ConfigureLine(baudRate))
+        m_outcome = SendOutcome::CouldNotConfigure;
+    if (m_outcome != SendOutcome::Sent)
+        m_port->Close();
     // A connection given up because the program is stopping is no fault of the encoder.
-    if (networked && m_outcome == SendOutcome::CouldNotOpen && IsInterruptionRequested())
+    if (ParseEncoderAddress(name).IsNetwork() && m_outcome == SendOutcome::CouldNotOpen &&
+        IsInterruptionRequested())
         m_outcome = SendOutcome::Interrupted;
 }
 
 bool Transmission::IsPortOpen() const
 {
-    return std::visit([](const auto& port) { return port.IsOpen(); }, m_port);
+    return m_port->IsOpen();
 }
 
 bool Transmission::IsGoing() const
@@ -56,8 +52,7 @@ bool Transmission::IsGoing() const
 
 const PortProblem& Transmission::GetPortProblem() const
 {
-    return std::visit([](const auto& port) -> const PortProblem& { return port.GetProblem(); },
-                      m_port);
+    return m_port->GetProblem();
 }
 
 bool Transmission::Write(const std::string& bytes)
@@ -65,7 +60,11 @@ bool Transmission::Write(const std::string& bytes)
     if (!IsGoing())
         return false;
     m_schedule.NoteWriteStart(PauseClock::now());
-    m_outcome = ToOutcome(std::visit([&](auto& port) { return port.Write(bytes); }, m_port));
+    PortWriteStatus status = m_port->Write(bytes);
+    // The pause after a message is silence on the line: it starts once the message has left.
+    if (status == PortWriteStatus::Done)
+        status = m_port->WaitUntilSent();
+    m_outcome = ToOutcome(status);
     if (IsInterruptionRequested())
         m_outcome = SendOutcome::Interrupted;
     return m_outcome == SendOutcome::Sent;
@@ -92,8 +91,7 @@ std::string Transmission::ReadAnswer(unsigned char end, int timeoutMs)
                               deadline - PauseClock::now())
                               .count();
         const int wait = left > 0 ? static_cast<int>(left) : 0;
-        const long count = std::visit(
-            [&](auto& port) { return port.Read(buffer, sizeof buffer, wait); }, m_port);
+        const long count = m_port->Read(buffer, sizeof buffer, wait);
         if (count <= 0)
             return answer;
         answer.append(buffer, static_cast<std::size_t>(count));
@@ -118,7 +116,7 @@ SendOutcome Transmission::End()
 {
     if (IsPortOpen())
     {
-        const PortWriteStatus drained = std::visit([](auto& port) { return port.Close(); }, m_port);
+        const PortWriteStatus drained = m_port->Close();
         if (m_outcome == SendOutcome::Sent)
             m_outcome = ToOutcome(drained);
     }

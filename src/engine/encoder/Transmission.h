@@ -1,19 +1,18 @@
 #pragma once
 
+#include <memory>
 #include <string>
-#include <variant>
 
 #include <wx/string.h>
 
 #include "engine/encoder/PauseSchedule.h"
 #include "engine/encoder/SendOutcome.h"
-#include "engine/platform/NetworkPort.h"
-#include "engine/platform/SerialPort.h"
+#include "engine/platform/EncoderPort.h"
 
 // One self-contained use of the port: open, configure, write and pause, close. The first
 // failure ends it: later writes are skipped, and End() reports that failure. The port is a
 // serial device, or an encoder on the network for a tcp:// or udp:// name
-// (platform/EncoderAddress.h); the bytes, the pauses and the outcomes are the same.
+// (platform/EncoderPortFactory.h); the bytes, the pauses and the outcomes are the same.
 class Transmission
 {
 public:
@@ -27,11 +26,12 @@ public:
     // False once anything failed: nothing more may be written then.
     bool IsGoing() const;
 
-    // Writes the bytes when the transmission is still going; true when they all went out.
+    // Writes the bytes when the transmission is still going and returns once they have left
+    // the line; true when they all went out.
     bool Write(const std::string& bytes);
 
-    // The protocol's pause after a message, kept to a fixed schedule from the first write;
-    // skipped once the transmission has failed.
+    // The protocol's pause after a message, counted from when the message left the line and
+    // kept to the schedule (PauseSchedule.h); skipped once the transmission has failed.
     void Pause(unsigned long milliseconds);
 
     // Waits up to timeoutMs for the encoder's answer, a message that ends in the byte end, and
@@ -52,7 +52,7 @@ public:
 private:
     bool IsPortOpen() const;
 
-    std::variant<SerialPort, NetworkPort> m_port;
+    std::unique_ptr<EncoderPort> m_port;
     SendOutcome m_outcome = SendOutcome::Sent;
     PauseSchedule m_schedule;
 };

@@ -5,14 +5,8 @@
 #include <wx/string.h>
 
 #include "engine/encoder/TextSpan.h"
+#include "engine/feed/FeedSkip.h"
 #include "engine/feed/SongTitle.h"
-
-// One "feedskip" expression and the key it was read from, so an error can name the key.
-struct FeedSkipExpression
-{
-    wxString key;         // "feedskip", "feedskip1", ...
-    wxString expression;  // a POSIX extended regular expression
-};
 
 // How a now-playing line becomes the text that goes on air. Read from Telvio.conf at start and
 // never saved; the defaults send the line as it is, untagged.
@@ -23,6 +17,7 @@ struct FeedFormat
     wxString format = "%s";                           // "feedformat"
     wxString formatNoArtist = "%s";                   // "feedformatnoartist": %a, no artist
     std::vector<FeedSkipExpression> skip;  // "feedskip", then "feedskip1", "feedskip2", ...
+    FeedSkipFilter skipFilter;  // skip's expressions compiled once, by the settings reader
     bool rtPlus = false;  // "rtplus": tag artist and title for RadioText Plus (PIRA only)
 };
 

@@ -1,42 +1,14 @@
 #include "engine/feed/FeedSkip.h"
 
-#include <wx/log.h>
-#include <wx/regex.h>
 #include <wx/translation.h>
 
-namespace
+#include "engine/feed/PosixExpression.h"
+
+struct FeedSkipFilter::Entry
 {
-// The toolkit reports why an expression does not compile only through its log: this target
-// keeps the last message while it is active, and puts the previous target back afterwards.
-class CaughtLogMessage : public wxLog
-{
-public:
-    CaughtLogMessage()
-        : m_previous(wxLog::SetActiveTarget(this)), m_wasEnabled(wxLog::EnableLogging(true))
-    {
-    }
-    ~CaughtLogMessage() override
-    {
-        wxLog::EnableLogging(m_wasEnabled);
-        wxLog::SetActiveTarget(m_previous);
-    }
-    CaughtLogMessage(const CaughtLogMessage&) = delete;
-    CaughtLogMessage& operator=(const CaughtLogMessage&) = delete;
-
-    const wxString& Text() const { return m_text; }
-
-protected:
-    void DoLogRecord(wxLogLevel, const wxString& message, const wxLogRecordInfo&) override
-    {
-        m_text = message;
-    }
-
-private:
-    wxLog* m_previous;
-    bool m_wasEnabled;
-    wxString m_text;
+    wxString key;
+    PosixExpression expression;
 };
-}
 
 wxString DescribeFeedSkipError(const FeedSkipError& error)
 {
@@ -47,6 +19,8 @@ wxString DescribeFeedSkipError(const FeedSkipError& error)
 
 FeedSkipFilter::FeedSkipFilter() = default;
 FeedSkipFilter::~FeedSkipFilter() = default;
+FeedSkipFilter::FeedSkipFilter(const FeedSkipFilter&) = default;
+FeedSkipFilter& FeedSkipFilter::operator=(const FeedSkipFilter&) = default;
 FeedSkipFilter::FeedSkipFilter(FeedSkipFilter&&) noexcept = default;
 FeedSkipFilter& FeedSkipFilter::operator=(FeedSkipFilter&&) noexcept = default;
 
@@ -54,29 +28,47 @@ std::optional<FeedSkipError> FeedSkipFilter::Compile(
     const std::vector<FeedSkipExpression>& expressions)
 {
     m_expressions.clear();
-    std::vector<std::unique_ptr<wxRegEx>> compiled;
+    m_errorLogged = false;
     for (const FeedSkipExpression& entry : expressions)
     {
-        if (entry.expression.empty())
-            continue;
-        auto expression = std::make_unique<wxRegEx>();
-        CaughtLogMessage caught;
-        if (!expression->Compile(entry.expression, wxRE_EXTENDED | wxRE_NOSUB))
+        if (std::optional<FeedSkipError> error = Add(entry))
         {
-            const wxString reason = caught.Text().empty() ? wxString("it does not compile")
-                                                          : caught.Text();
-            return FeedSkipError{entry.key, reason};
+            m_expressions.clear();
+            return error;
         }
-        compiled.push_back(std::move(expression));
     }
-    m_expressions = std::move(compiled);
+    return std::nullopt;
+}
+
+std::optional<FeedSkipError> FeedSkipFilter::Add(const FeedSkipExpression& entry)
+{
+    if (entry.expression.empty())
+        return std::nullopt;
+    auto compiled = std::make_shared<Entry>();
+    compiled->key = entry.key;
+    if (const std::optional<wxString> reason = compiled->expression.Compile(entry.expression))
+        return FeedSkipError{entry.key, *reason};
+    m_expressions.push_back(std::move(compiled));
     return std::nullopt;
 }
 
 bool FeedSkipFilter::Skips(const wxString& line) const
 {
-    for (const std::unique_ptr<wxRegEx>& expression : m_expressions)
-        if (expression->Matches(line))
+    for (const std::shared_ptr<const Entry>& entry : m_expressions)
+    {
+        switch (entry->expression.Find(line))
+        {
+        case PosixExpression::Result::Match:
             return true;
+        case PosixExpression::Result::NoMatch:
+            break;
+        case PosixExpression::Result::Error:
+            if (!m_errorLogged && m_log)
+                m_log("A now-playing line could not be matched against " + entry->key +
+                      ", so it is kept off the air (logged once)");
+            m_errorLogged = true;
+            return true;
+        }
+    }
     return false;
 }

@@ -1,5 +1,7 @@
 #include "engine/feed/ModificationTime.h"
 
+#include <cerrno>
+
 #include <sys/stat.h>
 
 namespace
@@ -13,8 +15,13 @@ long long Nanoseconds(const timespec& time)
 std::optional<FileVersion> GetFileVersion(const char* path)
 {
     struct stat info;
-    if (stat(path, &info) != 0 || !S_ISREG(info.st_mode))
+    if (stat(path, &info) != 0)
         return std::nullopt;
+    if (!S_ISREG(info.st_mode))
+    {
+        errno = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;  // the caller may say why
+        return std::nullopt;
+    }
     FileVersion version;
     version.device = info.st_dev;
     version.inode = info.st_ino;

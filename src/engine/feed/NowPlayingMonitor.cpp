@@ -1,5 +1,7 @@
 #include "engine/feed/NowPlayingMonitor.h"
 
+#include <cerrno>
+
 #include "engine/feed/FirstLine.h"
 #include "engine/feed/SystemFolders.h"
 #include "engine/feed/TextDecoding.h"
@@ -57,6 +59,7 @@ std::optional<wxString> NowPlayingMonitor::CheckForNewTitle(const wxString& stat
     if (m_pathBytes.empty())
         return std::nullopt;
     const std::optional<FileVersion> version = GetFileVersion(m_pathBytes.c_str());
+    m_unseenError = version ? 0 : errno;
     if (!version)
         return std::nullopt;
     // A time that was set, not seen, is known to the millisecond only.

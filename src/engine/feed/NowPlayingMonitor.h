@@ -56,6 +56,10 @@ public:
     // nothing.
     std::optional<wxString> CheckForNewTitle(const wxString& staticText);
 
+    // Why the last tick could not look at the file (an errno value: missing, or in a folder
+    // that may not be entered); 0 when it could.
+    int GetUnseenError() const { return m_unseenError; }
+
 private:
     bool IsSystemFile(const FileVersion& version);
 
@@ -65,6 +69,7 @@ private:
     std::optional<FileVersion> m_lastVersion;  // unknown when only the time was set
     std::optional<wxString> m_lastTitle;
     bool m_finishedWriteNoted = false;
+    int m_unseenError = 0;
 
     // Where the file the path names resolves to is asked only when that file (device and
     // inode) changes, so an unchanged tick stays one stat().

@@ -102,7 +102,7 @@ void BlankControlCharacters(wxString& text)
     for (wxString::iterator it = text.begin(); it != text.end(); ++it)
     {
         const wxUniChar::value_type c = wxUniChar(*it).GetValue();
-        if (c < 0x20 || c == 0x7F)
+        if (c < 0x20 || (c >= 0x7F && c <= 0x9F))
             *it = ' ';
     }
 }

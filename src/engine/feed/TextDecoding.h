@@ -20,6 +20,7 @@ wxString DecodeNowPlayingLine(const std::string& bytes);
 // Bytes that are not UTF-8 stay as they are: there every byte is a whole character.
 void CutAtWholeUtf8Character(std::string& bytes);
 
-// Replaces the control characters U+0000-U+001F and U+007F with spaces: they are no text, and
-// an encoder or a log reader takes them as commands.
+// Replaces the control characters U+0000-U+001F, U+007F and U+0080-U+009F with spaces: they are
+// no text, and an encoder or a log reader takes them as commands (U+009B opens a terminal's
+// control sequence as ESC [ does).
 void BlankControlCharacters(wxString& text);

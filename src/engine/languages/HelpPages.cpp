@@ -4,6 +4,7 @@
 #include <string>
 
 #include <wx/filename.h>
+#include <wx/translation.h>
 
 wxString FindHelpStartPage(const wxString& bookPath)
 {
@@ -11,6 +12,15 @@ wxString FindHelpStartPage(const wxString& bookPath)
     page.AppendDir("html");
     page.SetFullName(kHelpStartPage);
     return page.FileExists() ? page.GetFullPath() : wxString();
+}
+
+wxString DescribeHelpPagesWithoutBrowser(const wxString& startPage)
+{
+    return wxString::Format(wxGetTranslation("No web browser could be started to show the help. "
+                                             "Its pages are in %s; open index.html there in "
+                                             "any web browser.\nTelvio's own help viewer "
+                                             "opens now."),
+                            wxFileName(startPage).GetPath());
 }
 
 wxString LocalFileUrl(const wxString& path)

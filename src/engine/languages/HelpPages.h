@@ -14,5 +14,9 @@ inline constexpr const char* kHelpStartPage = "contents.html";
 // to one); empty otherwise.
 wxString FindHelpStartPage(const wxString& bookPath);
 
+// What the operator is told when the pages are there but no web browser starts: the folder
+// that holds them (its index.html lists every page), and that the built-in viewer opens now.
+wxString DescribeHelpPagesWithoutBrowser(const wxString& startPage);
+
 // The file:// URL of a local file, with the characters a URL cannot hold escaped.
 wxString LocalFileUrl(const wxString& path);

@@ -1,10 +1,13 @@
 #include "engine/platform/HostLookup.h"
 
+#include <string>
+
 #include <wx/filefn.h>
 #include <wx/fileconf.h>
+#include <wx/mstream.h>
 #include <wx/utils.h>
-#include <wx/wfstream.h>
 
+#include "engine/platform/RegularFileRead.h"
 #include "engine/platform/XdgConfigFolders.h"
 
 wxString FindHostConfigFile()
@@ -28,9 +31,10 @@ HostInstallation LookUpHost()
     if (host.configFile.empty())
         return host;
 
-    wxFileInputStream input(host.configFile);
-    if (!input.IsOk())
+    std::string contents;
+    if (ReadRegularFile(host.configFile, kMaxHostConfigBytes, contents) != RegularFileRead::Read)
         return host;
+    wxMemoryInputStream input(contents.data(), contents.size());
     wxFileConfig config(input);
     config.SetExpandEnvVars(false);
     wxString value;

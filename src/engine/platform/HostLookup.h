@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 
 #include <wx/string.h>
@@ -19,6 +20,10 @@ struct HostInstallation
     bool IsInstalled() const { return !configFile.empty(); }
 };
 
+// The largest host file read, as for the settings file: anything larger is no configuration.
+constexpr std::size_t kMaxHostConfigBytes = 1024 * 1024;
+
 // Finds and reads the host's file once; its "WorkingDir" with environment references expanded.
-// The file is only ever read.
+// The file is only ever read, and only when it is a regular file (a link followed) of at most
+// kMaxHostConfigBytes: anything else leaves the working folder unknown, without waiting.
 HostInstallation LookUpHost();

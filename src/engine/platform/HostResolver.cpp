@@ -19,7 +19,7 @@ using Clock = std::chrono::steady_clock;
 
 // How often a wait looks at the interruption request: a signal may be delivered to another
 // thread and so not cut the wait short itself.
-constexpr std::chrono::milliseconds s_interruptionCheck{100};
+constexpr std::chrono::milliseconds s_interruptionCheck{kWaitSliceMs};
 
 HostAnswer LookUpWithSystem(const std::string& host)
 {

@@ -1,18 +1,21 @@
 #include "engine/platform/Interruption.h"
 
-#include <csignal>
+#include <atomic>
 
 namespace
 {
-volatile std::sig_atomic_t s_interrupted = 0;
+// Set from a signal handler and read by every worker thread: only a lock-free atomic is both
+// safe in the handler and seen across threads.
+std::atomic<bool> s_interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the stop flag must be lock-free");
 }
 
 void RequestInterruption()
 {
-    s_interrupted = 1;
+    s_interrupted.store(true);
 }
 
 bool IsInterruptionRequested()
 {
-    return s_interrupted != 0;
+    return s_interrupted.load();
 }

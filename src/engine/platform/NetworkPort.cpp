@@ -1,5 +1,6 @@
 #include "engine/platform/NetworkPort.h"
 
+#include "engine/platform/BoundedIo.h"
 #include "engine/platform/HostResolver.h"
 #include "engine/platform/Interruption.h"
 #include "engine/platform/PortRead.h"
@@ -21,15 +22,6 @@
 namespace
 {
 using Clock = std::chrono::steady_clock;
-
-// How long one wait lasts at most, so that an interruption request ends it soon even when the
-// signal went to another thread.
-constexpr int s_waitSliceMs = 100;
-
-int SliceUntil(Clock::time_point deadline)
-{
-    return std::min(MillisecondsLeft(deadline), s_waitSliceMs);
-}
 
 PortProblemKind ClassifyConnectError(int error)
 {
@@ -73,7 +65,7 @@ int Connect(const SocketAddress& address, int socketType, Clock::time_point dead
             error = EINTR;
             break;
         }
-        const int slice = SliceUntil(deadline);
+        const int slice = WaitSliceUntil(deadline);
         if (slice == 0)
         {
             error = ETIMEDOUT;
@@ -173,70 +165,44 @@ bool NetworkPort::Open(const std::string& portName)
     return Refuse(ClassifyConnectError(error), error);
 }
 
+PortProblemKind NetworkPort::CheckBeforeSend() const
+{
+    return m_transport == EncoderTransport::Udp ? PortProblemKind::NotCheckable
+                                                : PortProblemKind::None;
+}
+
 PortWriteStatus NetworkPort::Write(const void* data, std::size_t size)
 {
     if (m_fd < 0 || m_broken)
         return m_broken ? PortWriteStatus::Failed : PortWriteStatus::Done;
-    const char* next = static_cast<const char*>(data);
-    const bool datagram = m_transport == EncoderTransport::Udp;
-    Clock::time_point deadline = StallDeadline();
-    while (size > 0)
-    {
-        const ssize_t sent = send(m_fd, next, size, MSG_NOSIGNAL);
-        if (sent > 0)
-        {
-            // A datagram leaves whole or not at all.
-            if (datagram)
-                break;
-            next += sent;
-            size -= static_cast<std::size_t>(sent);
-            deadline = StallDeadline();
-            continue;
-        }
-        if (sent < 0 && errno == EINTR)
-            continue;
-        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != ENOBUFS)
-        {
-            m_broken = true;
-            return PortWriteStatus::Failed;
-        }
+    const PortWriteStatus status = WriteBounded(
+        m_fd, data, size,
+        m_transport == EncoderTransport::Udp ? DescriptorKind::Datagram : DescriptorKind::Socket);
+    m_broken = status == PortWriteStatus::Failed;
+    return status;
+}
 
-        if (IsInterruptionRequested())
-            return PortWriteStatus::Stalled;
-        const int slice = SliceUntil(deadline);
-        if (slice == 0)
-            return PortWriteStatus::Stalled;
-        pollfd waiting{m_fd, POLLOUT, 0};
-        if (poll(&waiting, 1, slice) < 0 && errno != EINTR)
-        {
-            m_broken = true;
-            return PortWriteStatus::Failed;
-        }
-    }
-    return PortWriteStatus::Done;
+PortWriteStatus NetworkPort::WaitUntilSent()
+{
+    return m_broken ? PortWriteStatus::Failed : PortWriteStatus::Done;
+}
+
+namespace
+{
+// The bytes the peer has not acknowledged yet; they only go down while it takes them. -1 once
+// the connection broke.
+int UnacknowledgedBytes(int fd)
+{
+    if (IsTcpClosed(fd) || TakeSocketError(fd) != 0)
+        return -1;
+    int pending = 0;
+    return ioctl(fd, SIOCOUTQ, &pending) == 0 ? pending : -1;
+}
 }
 
 PortWriteStatus NetworkPort::DrainTcp()
 {
-    // The bytes the peer has not acknowledged yet; they only go down while it takes them.
-    Clock::time_point deadline = StallDeadline();
-    int last = -1;
-    for (;;)
-    {
-        if (IsTcpClosed(m_fd) || TakeSocketError(m_fd) != 0)
-            return PortWriteStatus::Failed;
-        int pending = 0;
-        if (ioctl(m_fd, SIOCOUTQ, &pending) != 0)
-            return PortWriteStatus::Failed;
-        if (pending == 0)
-            return PortWriteStatus::Done;
-        if (last < 0 || pending < last)
-            deadline = StallDeadline();
-        last = pending;
-        if (IsInterruptionRequested() || SliceUntil(deadline) == 0)
-            return PortWriteStatus::Stalled;
-        poll(nullptr, 0, 5);
-    }
+    return DrainBounded(m_fd, UnacknowledgedBytes, std::chrono::microseconds(0));
 }
 
 void NetworkPort::Release(bool reset)

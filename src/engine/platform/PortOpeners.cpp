@@ -3,9 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
+#include <vector>
 
 #include <dirent.h>
-#include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -23,15 +24,17 @@ bool IsProcessNumber(const char* name)
     return true;
 }
 
-bool HoldsDevice(const std::string& fdFolder, dev_t rdev)
+// Whether a descriptor of the folder other than `skipFd` is the device.
+bool HoldsDevice(const std::string& fdFolder, dev_t rdev, int skipFd = -1)
 {
     DIR* folder = opendir(fdFolder.c_str());
     if (!folder)
         return false;
+    const std::string skip = skipFd >= 0 ? std::to_string(skipFd) : std::string();
     bool holds = false;
     while (const dirent* entry = readdir(folder))
     {
-        if (!IsProcessNumber(entry->d_name))
+        if (!IsProcessNumber(entry->d_name) || skip == entry->d_name)
             continue;
         // stat() follows the descriptor's link to the open file itself, whatever its path.
         struct stat target;
@@ -45,9 +48,63 @@ bool HoldsDevice(const std::string& fdFolder, dev_t rdev)
     closedir(folder);
     return holds;
 }
+
+// The numbers after a "Uid:", "Gid:" or "Groups:" label of /proc/<pid>/status.
+std::vector<unsigned long> Numbers(const std::string& line)
+{
+    std::istringstream rest(line.substr(line.find(':') + 1));
+    std::vector<unsigned long> numbers;
+    unsigned long number = 0;
+    while (rest >> number)
+        numbers.push_back(number);
+    return numbers;
 }
 
-pid_t FindDeviceOpenerElsewhere(dev_t rdev)
+// Whether the process's users and groups allow some access to the device: only such a process
+// can have opened it (short of one that opened it first and gave up its rights after). An
+// unreadable status counts as may, to look rather than miss.
+bool MayOpen(const std::string& pid, const struct stat& device)
+{
+    std::ifstream status("/proc/" + pid + "/status");
+    if (!status)
+        return true;
+    std::vector<unsigned long> uids;
+    std::vector<unsigned long> gids;
+    std::string line;
+    while (std::getline(status, line))
+    {
+        if (line.compare(0, 4, "Uid:") == 0)
+            uids = Numbers(line);
+        else if (line.compare(0, 4, "Gid:") == 0 || line.compare(0, 7, "Groups:") == 0)
+        {
+            const std::vector<unsigned long> more = Numbers(line);
+            gids.insert(gids.end(), more.begin(), more.end());
+        }
+    }
+    if (uids.empty())
+        return true;
+    bool owner = false;
+    for (const unsigned long uid : uids)
+    {
+        if (uid == 0)
+            return true;
+        owner = owner || uid == device.st_uid;
+    }
+    if (owner)
+        return (device.st_mode & (S_IRUSR | S_IWUSR)) != 0;
+    for (const unsigned long gid : gids)
+        if (gid == device.st_gid)
+            return (device.st_mode & (S_IRGRP | S_IWGRP)) != 0;
+    return (device.st_mode & (S_IROTH | S_IWOTH)) != 0;
+}
+
+enum class Look
+{
+    MayOpenOnly,
+    Everyone,
+};
+
+pid_t FindOpener(const struct stat& device, Look look)
 {
     DIR* processes = opendir("/proc");
     if (!processes)
@@ -56,9 +113,13 @@ pid_t FindDeviceOpenerElsewhere(dev_t rdev)
     pid_t found = 0;
     while (const dirent* entry = readdir(processes))
     {
-        if (!IsProcessNumber(entry->d_name) || self == entry->d_name)
+        if (!IsProcessNumber(entry->d_name))
             continue;
-        if (HoldsDevice(std::string("/proc/") + entry->d_name + "/fd", rdev))
+        if (self == entry->d_name)
+            continue;
+        if (look == Look::MayOpenOnly && !MayOpen(entry->d_name, device))
+            continue;
+        if (HoldsDevice(std::string("/proc/") + entry->d_name + "/fd", device.st_rdev))
         {
             found = static_cast<pid_t>(std::atol(entry->d_name));
             break;
@@ -66,6 +127,20 @@ pid_t FindDeviceOpenerElsewhere(dev_t rdev)
     }
     closedir(processes);
     return found;
+}
+}
+
+pid_t FindDeviceOpenerElsewhere(const struct stat& device)
+{
+    return FindOpener(device, Look::MayOpenOnly);
+}
+
+pid_t FindDeviceOpenerExcept(const struct stat& device, int ownFd)
+{
+    const pid_t other = FindOpener(device, Look::Everyone);
+    if (other != 0)
+        return other;
+    return HoldsDevice("/proc/self/fd", device.st_rdev, ownFd) ? getpid() : 0;
 }
 
 pid_t FindFlockHolder(dev_t fileSystem, ino_t inode)

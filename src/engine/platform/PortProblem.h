@@ -25,6 +25,9 @@ enum class PortProblemKind
     Other,                 // any other error of the system: see systemError
     // The encoder itself:
     EncoderRefused,        // it refused a message: systemError holds its code (UECP)
+    // No problem, and no assurance either: a check before a send cannot tell whether the port
+    // works (a UDP encoder answers nothing, so only a send can be refused).
+    NotCheckable,
 };
 
 struct PortProblem
@@ -33,6 +36,9 @@ struct PortProblem
     // The path the port name maps to ("COM1" is /dev/ttyS0), or a network name as written
     // ("tcp://encoder.lan:4001"); empty when no port was named.
     std::string device;
+    // Missing: the network name the port name probably meant ("tcp://192.0.2.20:4001" for a
+    // name typed as "192.0.2.20:4001"); empty when it looks like no such name.
+    std::string suggestedName;
     // The node that path leads to through links (/dev/serial/by-id/... is /dev/ttyUSB0); empty
     // when the path leads nowhere or the name is a network one.
     std::string deviceNode;
@@ -46,5 +52,9 @@ struct PortProblem
     int systemError = 0;
     std::string systemErrorText;
 
-    bool IsProblem() const { return kind != PortProblemKind::None; }
+    // NotCheckable is no problem: the port is used, and a send tells whether it works.
+    bool IsProblem() const
+    {
+        return kind != PortProblemKind::None && kind != PortProblemKind::NotCheckable;
+    }
 };

@@ -1,6 +1,7 @@
 #include "engine/platform/SerialPort.h"
 
-#include "engine/platform/Interruption.h"
+#include "engine/platform/BoundedIo.h"
+#include "engine/platform/EncoderAddress.h"
 #include "engine/platform/PortRead.h"
 #include "engine/platform/PortOpeners.h"
 #include "engine/platform/SerialLineSpeed.h"
@@ -10,10 +11,11 @@
 #include <chrono>
 #include <system_error>
 #include <fcntl.h>
-#include <poll.h>
+#include <linux/serial.h>
 #include <sys/file.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -63,6 +65,27 @@ PortProblemKind ClassifyOpenError(int error)
     }
 }
 
+// A name typed as HOST:PORT, without the scheme, is a network encoder more likely than a
+// device under /dev: the name it probably meant, or empty.
+std::string SuggestNetworkName(const std::string& portName)
+{
+    if (portName.empty() || portName.find('/') != std::string::npos ||
+        portName.find(':') == std::string::npos)
+        return std::string();
+    const std::string guess = "tcp://" + portName;
+    const EncoderAddress address = ParseEncoderAddress(guess);
+    return address.IsNetwork() && !address.malformed ? guess : std::string();
+}
+
+// The slave of a pseudo-terminal (UNIX 98 or the old BSD kind). Whoever holds its other end
+// keeps the tty alive after its last slave descriptor closes, so an exclusive flag set on it
+// would outlive a sender that was killed.
+bool IsPseudoTerminalSlave(dev_t rdev)
+{
+    const unsigned number = major(rdev);
+    return (number >= 136 && number <= 143) || number == 3;
+}
+
 void ReleaseDevice(int fd, bool exclusive)
 {
     // The exclusive flag belongs to the tty, not to this descriptor: while anyone else keeps the
@@ -108,13 +131,29 @@ bool SerialPort::Open(const std::string& portName)
         struct stat info;
         // A tty another program set exclusive turns away all but root with EBUSY.
         if (error == EBUSY && stat(device.c_str(), &info) == 0 && S_ISCHR(info.st_mode))
-            return RefuseAsHeld(FindDeviceOpenerElsewhere(info.st_rdev));
-        return Refuse(ClassifyOpenError(error), error);
+            return RefuseAsHeld(FindDeviceOpenerElsewhere(info));
+        const PortProblemKind kind = ClassifyOpenError(error);
+        if (kind == PortProblemKind::Missing)
+            m_problem.suggestedName = SuggestNetworkName(portName);
+        return Refuse(kind, error);
     }
     struct stat info;
-    const bool isDevice = fstat(fd, &info) == 0 && S_ISCHR(info.st_mode);
+    // No line, so nothing to share: a plain file or /dev/null is left for ConfigureLine to
+    // refuse, before any in-use check could blame whoever else has it open.
+    if (isatty(fd) != 1 || fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode))
+    {
+        m_fd = fd;
+        m_configured = false;
+        return true;
+    }
+    return TakeDevice(fd, device, info);
+}
 
-    // The lock turns away every other opener that locks, root included, on any kind of path.
+// The in-use checks, cheapest first: the lock, the exclusive flag and the lock file answer at
+// once; only a device none of them claims is looked for in other processes' descriptors.
+bool SerialPort::TakeDevice(int fd, const std::string& device, const struct stat& info)
+{
+    // The lock turns away every other opener that locks, root included.
     if (flock(fd, LOCK_EX | LOCK_NB) != 0)
     {
         const int error = errno;
@@ -122,40 +161,55 @@ bool SerialPort::Open(const std::string& portName)
         if (error != EWOULDBLOCK)
             return Refuse(PortProblemKind::Other, error);
         pid_t holder = FindFlockHolder(info.st_dev, info.st_ino);
-        if (holder == 0 && isDevice)
-            holder = FindDeviceOpenerElsewhere(info.st_rdev);
+        if (holder == 0)
+            holder = FindDeviceOpenerElsewhere(info);
         return RefuseAsHeld(holder);
     }
 
     // TIOCEXCL turns away openers that do not lock, but not root; root sees the flag instead.
-    // A path that is no terminal has no such flag and is left for ConfigureLine to refuse.
+    // A flag that no descriptor but ours stands behind was left by a program that was killed
+    // while the tty stayed alive: it is cleared rather than refusing the port for good.
     int heldExclusively = 0;
     if (ioctl(fd, TIOCGEXCL, &heldExclusively) == 0 && heldExclusively != 0)
     {
-        close(fd);
-        return RefuseAsHeld(isDevice ? FindDeviceOpenerElsewhere(info.st_rdev) : 0);
-    }
-    // A terminal program that neither locks nor sets TIOCEXCL shows only in the process table
-    // or through its UUCP lock file.
-    if (isDevice)
-    {
-        pid_t holder = FindDeviceOpenerElsewhere(info.st_rdev);
-        if (holder != 0 || !m_lock.Acquire(device, &holder))
+        const pid_t holder = FindDeviceOpenerExcept(info, fd);
+        if (holder != 0)
         {
             close(fd);
-            return RefuseAsHeld(holder);
+            return RefuseAsHeld(holder != getpid() ? holder : 0);
         }
+        ioctl(fd, TIOCNXCL);
     }
 
-    bool exclusive = false;
-    if (ioctl(fd, TIOCEXCL) == 0)
-        exclusive = true;
-    else if (errno != ENOTTY)
+    pid_t holder = 0;
+    if (!m_lock.Acquire(device, &holder))
     {
-        const int error = errno;
+        close(fd);
+        return RefuseAsHeld(holder);
+    }
+    // A terminal program that neither locks nor sets TIOCEXCL shows only in the process table.
+    holder = FindDeviceOpenerElsewhere(info);
+    if (holder != 0)
+    {
         m_lock.Release();
         close(fd);
-        return Refuse(PortProblemKind::Other, error);
+        return RefuseAsHeld(holder);
+    }
+
+    // The flock and the lock file hold the device against every cooperating opener; the flag
+    // adds the others, where it cannot outlive this process.
+    bool exclusive = false;
+    if (!IsPseudoTerminalSlave(info.st_rdev))
+    {
+        if (ioctl(fd, TIOCEXCL) == 0)
+            exclusive = true;
+        else if (errno != ENOTTY)
+        {
+            const int error = errno;
+            m_lock.Release();
+            close(fd);
+            return Refuse(PortProblemKind::Other, error);
+        }
     }
 
     // The descriptor stays non-blocking: writes wait in poll() with a limit instead, so a line
@@ -184,6 +238,11 @@ bool SerialPort::RefuseAsHeld(pid_t holder)
 bool SerialPort::IsTerminal() const
 {
     return m_fd >= 0 && isatty(m_fd) == 1;
+}
+
+PortProblemKind SerialPort::CheckBeforeSend() const
+{
+    return IsTerminal() ? PortProblemKind::None : PortProblemKind::NotATerminal;
 }
 
 bool SerialPort::ConfigureLine(unsigned baudRate)
@@ -224,18 +283,26 @@ bool SerialPort::ConfigureLine(unsigned baudRate)
     tcflow(m_fd, TCOOFF);
     tcflow(m_fd, TCOON);
     m_configured = true;
+    m_baudRate = baudRate;
     return true;
 }
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
-// Bytes written but not yet sent by the line; -1 when the driver cannot tell.
-int PendingOutput(int fd)
+// Bytes written but not yet sent by the line, counting one for a transmitter still shifting
+// out the last of them where the driver tells (a UART's FIFO is not in the queue); -1 when the
+// device is gone. A driver that cannot tell has nothing to wait for.
+int PendingOnLine(int fd)
 {
     int pending = 0;
-    return ioctl(fd, TIOCOUTQ, &pending) == 0 ? pending : -1;
+    if (ioctl(fd, TIOCOUTQ, &pending) != 0)
+        return errno == EIO || errno == ENXIO || errno == ENODEV ? -1 : 0;
+    if (pending > 0)
+        return pending;
+    unsigned lineStatus = 0;
+    if (ioctl(fd, TIOCSERGETLSR, &lineStatus) == 0 && (lineStatus & TIOCSER_TEMT) == 0)
+        return 1;
+    return 0;
 }
 }
 
@@ -243,66 +310,21 @@ PortWriteStatus SerialPort::Write(const void* data, std::size_t size)
 {
     if (m_fd < 0 || !m_configured)
         return PortWriteStatus::Done;
-    const char* next = static_cast<const char*>(data);
-    Clock::time_point deadline = StallDeadline();
-    while (size > 0)
-    {
-        const ssize_t written = write(m_fd, next, size);
-        if (written > 0)
-        {
-            next += written;
-            size -= static_cast<std::size_t>(written);
-            deadline = StallDeadline();
-            continue;
-        }
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0 && errno != EAGAIN && errno != EWOULDBLOCK)
-            return PortWriteStatus::Failed;
+    return WriteBounded(m_fd, data, size, DescriptorKind::Stream);
+}
 
-        pollfd waiting{m_fd, POLLOUT, 0};
-        const int left = MillisecondsLeft(deadline);
-        if (left == 0)
-            return PortWriteStatus::Stalled;
-        const int ready = poll(&waiting, 1, left);
-        if (ready < 0 && errno != EINTR)
-            return PortWriteStatus::Failed;
-        if (IsInterruptionRequested())
-            return PortWriteStatus::Stalled;
-        if (ready > 0 && (waiting.revents & (POLLERR | POLLHUP | POLLNVAL)) != 0 &&
-            (waiting.revents & POLLOUT) == 0)
-            return PortWriteStatus::Failed;
-    }
-    return PortWriteStatus::Done;
+PortWriteStatus SerialPort::WaitUntilSent()
+{
+    if (m_fd < 0 || !m_configured)
+        return PortWriteStatus::Done;
+    return DrainOutput();
 }
 
 PortWriteStatus SerialPort::DrainOutput()
 {
-    // tcdrain() would wait for good on a line that flow control holds; watch the queue instead.
-    Clock::time_point deadline = StallDeadline();
-    int last = PendingOutput(m_fd);
-    while (last > 0)
-    {
-        if (MillisecondsLeft(deadline) == 0 || IsInterruptionRequested())
-            return PortWriteStatus::Stalled;
-        poll(nullptr, 0, 5);
-        const int pending = PendingOutput(m_fd);
-        if (pending < 0)
-            return PortWriteStatus::Failed;
-        if (pending < last)
-            deadline = StallDeadline();
-        last = pending;
-    }
-    if (last < 0)
-    {
-        // No queue to watch: the kernel's own drain, which such drivers do not hold up.
-        while (tcdrain(m_fd) != 0)
-        {
-            if (errno != EINTR)
-                return PortWriteStatus::Failed;
-        }
-    }
-    return PortWriteStatus::Done;
+    // A byte of 8N1 is ten bits on the line: a start bit, eight data bits and a stop bit.
+    const std::chrono::microseconds perByte(m_baudRate > 0 ? 10000000 / m_baudRate : 0);
+    return DrainBounded(m_fd, PendingOnLine, perByte);
 }
 
 PortWriteStatus SerialPort::Close()
@@ -322,6 +344,7 @@ PortWriteStatus SerialPort::Close()
     m_fd = -1;
     m_exclusive = false;
     m_configured = false;
+    m_baudRate = 0;
     return status;
 }
 

@@ -10,20 +10,12 @@
 
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/XdgConfigFolders.h"
+#include "engine/settings/SettingKeys.h"
+#include "engine/settings/StationKeys.h"
 #include "engine/settings/SettingsFile.h"
 
 namespace
 {
-// The toolkit's number reads store what they parsed even when they then fail ("1.5" gives 1),
-// so only a read that succeeds may replace the default.
-template <typename T>
-void ReadKey(wxConfigBase& config, const char* key, T& value)
-{
-    T read = value;
-    if (config.Read(key, &read))
-        value = read;
-}
-
 // Stored as the choice positions they always were; an unknown position selects nothing.
 long ToStoredIndex(const std::optional<RdsDelay>& delay)
 {
@@ -74,23 +66,27 @@ private:
     bool m_wasExpanding;
 };
 
-bool IsDigit(wxUniChar c)
+bool ReadText(wxConfigBase& config, const wxString& name, SettingText kind, wxString& text)
 {
-    return c >= '0' && c <= '9';
+    if (kind == SettingText::Literal)
+    {
+        LiteralReads literal(config);
+        return config.Read(name, &text);
+    }
+    return config.Read(name, &text);
 }
 
-// "feedskip" first, then "feedskipN" by the number N; other names are not skip keys.
-std::vector<FeedSkipExpression> ReadFeedSkip(wxConfigBase& config)
+// "feedskip" first, then "feedskipN" by the number N, each compiled once into the filter; one
+// that does not compile is a problem and left out.
+void ReadFeedSkip(wxConfigBase& config, FeedFormat& feed, std::vector<SettingProblem>& problems)
 {
-    const wxString stem = "feedskip";
     std::vector<wxString> keys;
     wxString name;
     long cookie = 0;
     for (bool more = config.GetFirstEntry(name, cookie); more;
          more = config.GetNextEntry(name, cookie))
     {
-        wxString number;
-        if (name.StartsWith(stem, &number) && std::all_of(number.begin(), number.end(), IsDigit))
+        if (IsFeedSkipKey(name))
             keys.push_back(name);
     }
     // Numbers of any length in their order: a shorter digit string is a smaller number.
@@ -98,62 +94,38 @@ std::vector<FeedSkipExpression> ReadFeedSkip(wxConfigBase& config)
         return a.length() != b.length() ? a.length() < b.length() : a < b;
     });
 
-    std::vector<FeedSkipExpression> skip;
-    for (const wxString& key : keys)
-        skip.push_back({key, config.Read(key, wxString())});
-    return skip;
-}
-
-void ReadFeedFormat(wxConfigBase& config, FeedFormat& feed)
-{
     LiteralReads literal(config);
-    ReadKey(config, "titlesplit", feed.titleSplit);
-    wxString order;
-    if (config.Read("titleorder", &order))
-        feed.titleOrder = TitleOrderFromName(order).value_or(feed.titleOrder);
-    ReadKey(config, "feedformat", feed.format);
-    ReadKey(config, "feedformatnoartist", feed.formatNoArtist);
-    feed.skip = ReadFeedSkip(config);
-    ReadKey(config, "rtplus", feed.rtPlus);
+    for (const wxString& key : keys)
+    {
+        const FeedSkipExpression expression{key, config.Read(key, wxString())};
+        feed.skip.push_back(expression);
+        if (const std::optional<FeedSkipError> error = feed.skipFilter.Add(expression))
+            problems.push_back({key, expression.expression, wxString(), error->reason, wxString()});
+    }
+}
 }
 
-// An unknown character set name, title order or help viewer keeps the default.
-void ReadStartOptions(wxConfigBase& config, Settings& settings)
+SettingsReading ReadSettingsAndProblems(wxConfigBase& config)
 {
-    wxString charset;
-    if (config.Read("charset", &charset))
-        settings.charset = CharsetFromName(charset).value_or(settings.charset);
-    ReadKey(config, "nowplaying", settings.nowPlaying);
-    ReadKey(config, "unattended", settings.unattended);
-    wxString helpViewer;
-    if (config.Read("helpviewer", &helpViewer))
-        settings.helpViewer = HelpViewerSettingFromName(helpViewer).value_or(settings.helpViewer);
-    ReadFeedFormat(config, settings.feedFormat);
-}
+    SettingsReading reading;
+    for (const SettingKey& key : SettingKeys())
+    {
+        if (!key.parse)
+        {
+            ReadFeedSkip(config, reading.settings.feedFormat, reading.problems);
+            continue;
+        }
+        wxString text;
+        if (ReadText(config, key.name, key.text, text) && !key.parse(text, reading.settings))
+            reading.problems.push_back(
+                {key.name, text, key.values, wxString(), key.defaultValue});
+    }
+    return reading;
 }
 
 Settings ReadSettings(wxConfigBase& config)
 {
-    Settings settings;
-    long delay = ToStoredIndex(settings.delay);
-    long protocol = ToStoredIndex(settings.protocol);
-    long language = 0;
-    ReadKey(config, "ps", settings.ps);
-    ReadKey(config, "delay", delay);
-    ReadKey(config, "split", settings.split);
-    ReadKey(config, "rt", settings.rt);
-    ReadKey(config, "staticText", settings.staticText);
-    ReadKey(config, "sendCurrent", settings.sendCurrent);
-    ReadKey(config, "sendToPs", settings.sendToPs);
-    ReadKey(config, "comPort", settings.comPort);
-    ReadKey(config, "protocol", protocol);
-    settings.delay = RdsDelay::FromChoiceIndex(delay);
-    settings.protocol = ProtocolFromChoiceIndex(protocol);
-    if (config.Read("lang", &language))
-        settings.language = language;
-    ReadStartOptions(config, settings);
-    settings.problems = ReadStationKeys(config, settings.identity, settings.uecp);
-    return settings;
+    return ReadSettingsAndProblems(config).settings;
 }
 
 bool WriteSettings(wxConfigBase& config, const Settings& settings)

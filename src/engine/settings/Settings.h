@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include <wx/config.h>
 #include <wx/string.h>
@@ -9,8 +10,10 @@
 #include "engine/encoder/RdsCharset.h"
 #include "engine/encoder/RdsDelay.h"
 #include "engine/feed/FeedFormat.h"
-#include "engine/settings/StationKeys.h"
+#include "engine/encoder/StationIdentity.h"
+#include "engine/encoder/UecpCommands.h"
 #include "engine/languages/HelpViewerChoice.h"
+#include "engine/settings/SettingProblem.h"
 
 // Every key the program stores at the root of Telvio.conf, with its value on a first start.
 // The stored numbers keep their meaning: "delay" is the position in the delay choice (0 is one
@@ -36,13 +39,24 @@ struct Settings
     StationIdentity identity;  // "pi", "pty", "ptyn", "tp", "ta", "ms", "di": absent, unset
     UecpSettings uecp;         // "uecpsite", "uecpencoder", "uecpsequence", "uecpdataset",
                                // "uecppsn", "uecpack", "uecpbaud"
-    std::vector<SettingProblem> problems;  // the keys above whose values could not be used
 };
 
-// Reads every key; a missing or unreadable key keeps its default. Strings come back with
-// environment references expanded, except the feed format's, which are read as written: "$"
-// anchors a regular expression and "%" marks a format's placeholder. The "feedskip" keys come
-// in the order "feedskip", then "feedskipN" by N.
+// The record a settings file gives, and each key whose value could not be used.
+struct SettingsReading
+{
+    Settings settings;
+    std::vector<SettingProblem> problems;  // in the order of SettingKeys()
+};
+
+// Reads every key of SettingKeys(), each once; a missing key keeps its default, and so does a
+// value the key cannot hold, which is then a problem. Strings come back with environment
+// references expanded, except the feed format's, which are read as written: "$" anchors a
+// regular expression and "%" marks a format's placeholder. The "feedskip" keys come in the
+// order "feedskip", then "feedskipN" by N, and are compiled here: one that does not compile is
+// a problem and left out of the filter.
+SettingsReading ReadSettingsAndProblems(wxConfigBase& config);
+
+// The record alone.
 Settings ReadSettings(wxConfigBase& config);
 
 // Writes the nine keys of the window's entries and the station's identity (a field not set

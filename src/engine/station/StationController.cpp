@@ -3,17 +3,78 @@
 #include <algorithm>
 #include <utility>
 
+#include "engine/feed/NowPlayingVisibility.h"
+#include "engine/platform/Interruption.h"
 #include "engine/station/StationTexts.h"
 
-StationController::StationController(LogSink log) : m_log(std::move(log))
+namespace
 {
+int DelaySeconds(const std::optional<RdsDelay>& delay)
+{
+    return delay ? delay->Seconds() : 0;
 }
 
-std::optional<FeedSkipError> StationController::SetFeedFormat(const FeedFormat& format)
+// What the encoder is told besides the title: a change in any of them is sent again at once.
+bool SameTexts(const Settings& a, const Settings& b)
+{
+    return a.ps == b.ps && a.rt == b.rt && a.staticText == b.staticText &&
+           a.sendCurrent == b.sendCurrent && a.sendToPs == b.sendToPs &&
+           DelaySeconds(a.delay) == DelaySeconds(b.delay) && a.split == b.split &&
+           a.charset == b.charset && a.identity == b.identity;
+}
+}
+
+StationController::StationController(Attendance attendance) : m_attendance(attendance)
+{
+    m_unattended = attendance == Attendance::Nobody;
+}
+
+ConfigureResult StationController::Configure(const RunConfiguration& run)
+{
+    ConfigureResult result;
+    const std::optional<RunConfiguration> before = std::exchange(m_configured, run);
+
+    LinkSettings link;
+    link.portName = run.settings.comPort;
+    link.protocol = run.settings.protocol;
+    link.delay = run.settings.delay;
+    link.split = run.settings.split;
+    link.charset = run.settings.charset;
+    link.identity = run.settings.identity;
+    link.uecp = run.settings.uecp;
+    m_linkSettings = link;
+    m_unattended = m_attendance == Attendance::Nobody || run.settings.unattended;
+    if (!before || run.nowPlayingPath != GetNowPlayingPath())
+    {
+        result.nowPlayingPathChanged = before.has_value();
+        SetNowPlayingPath(run.nowPlayingPath);
+        m_unseenError = 0;  // a new file is said of afresh
+    }
+    const bool rtPlusWasOn = m_feedFormat.rtPlus;
+    SetFeedFormat(run.settings.feedFormat);
+    if (!before)
+        return result;
+
+    // The encoder would otherwise keep tagging whatever text comes next with the last song's
+    // items. A station in the middle of a send (under its box) leaves it to that send's
+    // successor, which says it before its RT.
+    if (rtPlusWasOn && !m_feedFormat.rtPlus && m_state == ConnectionState::Connected)
+    {
+        m_link.Configure(m_linkSettings);
+        m_link.StopRtPlus();
+    }
+    // A window's texts are its boxes', sent when the operator says.
+    if (m_attendance == Attendance::Nobody && IsConnected() &&
+        !SameTexts(run.settings, before->settings))
+        RequestTextsSend();
+    return result;
+}
+
+void StationController::SetFeedFormat(const FeedFormat& format)
 {
     m_feedFormat = format;
+    m_feedFormat.skipFilter.SetLog([this](const wxString& line) { m_warnings.push_back(line); });
     m_link.SetRtPlus(format.rtPlus);
-    return m_feedSkip.Compile(format.skip);
 }
 
 bool StationController::IsConnected() const
@@ -87,8 +148,7 @@ SendOutcome StationController::Send(const wxString& ps, const wxString& rt)
 {
     m_link.Configure(m_linkSettings);
     // Only the send of a fed title carries its RT+ items; any other RT stops them.
-    const std::optional<RtPlusTags> tags = std::exchange(m_songRtTags, std::nullopt);
-    return m_link.Send(ps, rt, tags, std::exchange(m_songTargets, {}));
+    return m_link.Send(ps, rt);
 }
 
 SendOutcome StationController::SendInProtocol(EncoderProtocol protocol, const wxString& ps,
@@ -97,16 +157,73 @@ SendOutcome StationController::SendInProtocol(EncoderProtocol protocol, const wx
     LinkSettings settings = m_linkSettings;
     settings.protocol = protocol;
     m_link.Configure(settings);
-    const std::optional<RtPlusTags> tags = std::exchange(m_songRtTags, std::nullopt);
-    return m_link.Send(ps, rt, tags, std::exchange(m_songTargets, {}));
+    return m_link.Send(ps, rt);
 }
 
-std::optional<SongSend> StationController::StartSongTick(const SongTickInput& input,
-                                                         Clock::time_point now)
+SongTickResult StationController::Tick(const SongTickInput& input, const SongTickHooks& hooks)
 {
-    if (m_state != ConnectionState::Connected)
-        return std::nullopt;
+    // A program told to stop starts no send.
+    if (m_state != ConnectionState::Connected || IsInterruptionRequested())
+        return {};
+    std::optional<SongSend> send = DecideSongSend(input, hooks.now());
+    NoteNowPlayingVisibility(input.sendCurrent);
+    if (!send)
+    {
+        SongTickResult quiet;
+        quiet.warnings = std::exchange(m_warnings, {});
+        return quiet;
+    }
 
+    // Busy until the end of the tick, whatever happens in between (a hook may throw): a box's
+    // event loop must not start another tick or a new connection meanwhile.
+    struct BusyWhile
+    {
+        ConnectionState& state;
+        explicit BusyWhile(ConnectionState& s) : state(s) { state = ConnectionState::ConnectedBusy; }
+        ~BusyWhile()
+        {
+            state = state == ConnectionState::DisconnectedBusy ? ConnectionState::Disconnected
+                                                               : ConnectionState::Connected;
+        }
+    };
+    BusyWhile busy(m_state);
+
+    const bool wasFailing = HasFailureInForce();
+    if (hooks.showTitle)
+        hooks.showTitle(*send);
+    m_link.Configure(m_linkSettings);
+    const SendOutcome outcome = m_link.Send(send->ps, send->rt, send->rtTags, send->onlyTo);
+    wxString box;
+    if (send->attended)
+    {
+        box = DescribeSendFailureForBox(m_link.GetLastSendReport());
+        if (!box.empty() && hooks.showBox)
+            hooks.showBox(box);
+    }
+    SongTickResult result =
+        FinishSongSend(std::move(*send), outcome, hooks.now(), hooks.wallTime(), wasFailing);
+    result.box = box;
+    result.warnings = std::exchange(m_warnings, {});
+    return result;
+}
+
+void StationController::NoteNowPlayingVisibility(bool following)
+{
+    // Only a station that follows the song looks at the file.
+    const int error = following ? m_monitor.GetUnseenError() : 0;
+    if (error == m_unseenError)
+        return;
+    if (error != 0)
+        m_warnings.push_back(DescribeNowPlayingUnseenForLog(
+            GetNowPlayingPath(), error, m_attendance == Attendance::Nobody));
+    else
+        m_warnings.push_back(DescribeNowPlayingSeenAgainForLog(GetNowPlayingPath()));
+    m_unseenError = error;
+}
+
+std::optional<SongSend> StationController::DecideSongSend(const SongTickInput& input,
+                                                          Clock::time_point now)
+{
     std::optional<FeedText> feed;
     if (input.sendCurrent)
     {
@@ -115,7 +232,7 @@ std::optional<SongSend> StationController::StartSongTick(const SongTickInput& in
         if (const std::optional<wxString> line = m_monitor.CheckForNewTitle(wxString()))
         {
             // A new title replaces one still waiting, and goes at once.
-            feed = PrepareFeedText(*line, input.staticText, m_feedFormat, m_feedSkip);
+            feed = PrepareFeedText(*line, input.staticText, m_feedFormat, m_feedFormat.skipFilter);
             m_pending.reset();
             m_owingEncoders.clear();
             m_retryPause = std::chrono::milliseconds(0);
@@ -144,22 +261,26 @@ std::optional<SongSend> StationController::StartSongTick(const SongTickInput& in
     if (send.hasTitle && !input.toPs)
         send.rtTags = feed->rtTags;
     send.onlyTo = m_owingEncoders;
-    m_songRtTags = send.rtTags;
-    m_songTargets = send.onlyTo;
     m_textsPending = false;  // this send carries them
-    m_state = ConnectionState::ConnectedBusy;
     return send;
 }
 
-SongStatus StationController::FinishSongTick(const SongSend& send, SendOutcome outcome,
-                                             Clock::time_point now, const wxDateTime& wallTime)
+SongTickResult StationController::FinishSongSend(SongSend send, SendOutcome outcome,
+                                                 Clock::time_point now,
+                                                 const wxDateTime& wallTime, bool wasFailing)
 {
-    m_songRtTags.reset();
-    m_songTargets.clear();
-    if (m_state == ConnectionState::ConnectedBusy)
-        m_state = ConnectionState::Connected;
-    else if (m_state == ConnectionState::DisconnectedBusy)
-        m_state = ConnectionState::Disconnected;
+    SongTickResult result;
+    result.outcome = outcome;
+    if (outcome == SendOutcome::Interrupted)
+    {
+        // The program stops: the text stays owed, and there is nobody left to tell.
+        if (send.hasTitle)
+            m_pending = FeedText{send.title, send.rtTags};
+        else
+            m_textsPending = true;
+        result.send = std::move(send);
+        return result;
+    }
 
     if (!IsSendFailure(outcome))
     {
@@ -169,19 +290,31 @@ SongStatus StationController::FinishSongTick(const SongSend& send, SendOutcome o
         m_owingEncoders.clear();
         m_retryPause = std::chrono::milliseconds(0);
         m_lastLogged.clear();
-        return {DescribeSongSend(outcome, wallTime), wxString()};
+        result.status = {DescribeSongSend(outcome, wallTime), wxString()};
+        if (outcome == SendOutcome::Sent)
+        {
+            result.logLine = wasFailing ? DescribeRecoveryForLog(send.ps, send.rt)
+                                        : DescribeSentForLog(send.ps, send.rt);
+            result.logPriority =
+                wasFailing ? StationLogPriority::Notice : StationLogPriority::Info;
+        }
+        result.send = std::move(send);
+        return result;
     }
+
     const PortProblem& problem = m_link.GetLastSendProblem();
-    // With several encoders the words count and name those that failed; the report is this
-    // send's when it ended as the front end says.
+    // With several encoders the words count and name those that failed.
     const SendReport& report = m_link.GetLastSendReport();
     const bool several = report.HasSeveralEncoders() && report.outcome == outcome;
-    const wxString detail = several ? DescribeEncoderFailuresInFull(report)
-                                    : DescribeFailureInFull(outcome, problem);
+    const wxString detail = DescribeLastFailure(outcome, several);
     if (send.attended)
-        return {several ? DescribeEncodersFailed(report, wallTime)
-                        : DescribeSongSend(outcome, wallTime),
-                detail};
+    {
+        result.status = {several ? DescribeEncodersFailed(report, wallTime)
+                                 : DescribeSongSend(outcome, wallTime),
+                         detail};
+        result.send = std::move(send);
+        return result;
+    }
 
     // Nobody is there to answer a box: the status text and the log say what failed, and the
     // title is tried again later, until it goes out or a newer one replaces it.
@@ -198,12 +331,35 @@ SongStatus StationController::FinishSongTick(const SongSend& send, SendOutcome o
         several          ? DescribeEncodersRetryForLog(report, send.hasTitle ? &send.title : nullptr)
         : send.hasTitle ? DescribeRetryForLog(outcome, send.title, problem)
                         : DescribeTextsRetryForLog(outcome, problem);
-    if (line != m_lastLogged && m_log)
-        m_log(line);
+    if (line != m_lastLogged)
+    {
+        result.logLine = line;
+        result.logPriority = StationLogPriority::Error;
+    }
     m_lastLogged = line;
+    result.status = {several ? DescribeEncodersFailed(report, wallTime)
+                             : DescribeUnattendedFailure(outcome, wallTime, problem),
+                     detail};
+    result.send = std::move(send);
+    return result;
+}
+
+SongStatus StationController::DescribeSendResult(SendOutcome outcome,
+                                                 const wxDateTime& wallTime) const
+{
+    if (!IsSendFailure(outcome) || outcome == SendOutcome::Interrupted)
+        return {DescribeOperatorSend(outcome, wallTime), wxString()};
+    const SendReport& report = m_link.GetLastSendReport();
+    const bool several = report.HasSeveralEncoders() && report.outcome == outcome;
     return {several ? DescribeEncodersFailed(report, wallTime)
-                    : DescribeUnattendedFailure(outcome, wallTime, problem),
-            detail};
+                    : DescribeOperatorSend(outcome, wallTime),
+            DescribeLastFailure(outcome, several)};
+}
+
+wxString StationController::DescribeLastFailure(SendOutcome outcome, bool several) const
+{
+    return several ? DescribeEncoderFailuresInFull(m_link.GetLastSendReport())
+                   : DescribeFailureInFull(outcome, m_link.GetLastSendProblem());
 }
 
 void StationController::ScheduleRetry(Clock::time_point now)

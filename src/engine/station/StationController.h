@@ -8,6 +8,7 @@
 #include <wx/datetime.h>
 #include <wx/string.h>
 
+#include "engine/config/RunConfiguration.h"
 #include "engine/encoder/EncoderLink.h"
 #include "engine/feed/FeedSkip.h"
 #include "engine/feed/FeedText.h"
@@ -55,6 +56,64 @@ struct SongStatus
     wxString detail;
 };
 
+// The system log's priorities (syslog's numbers) of the lines the station writes.
+enum class StationLogPriority
+{
+    Error = 3,   // a send failed and will be tried again
+    Notice = 5,  // the first send after a failure
+    Info = 6,    // what went out
+};
+
+// Everything a song tick did, for its front end to show.
+struct SongTickResult
+{
+    // The transmission the tick made; none: the tick sent nothing, and nothing changes on screen.
+    std::optional<SongSend> send;
+    SendOutcome outcome = SendOutcome::NothingToSend;
+    // Empty text: the status stays as it is (a send cut short because the program stops).
+    SongStatus status;
+    // Attended, after a failure: the box's text (already shown when the front end gave a
+    // showBox hook); empty otherwise.
+    wxString box;
+    // A line for the system log, empty for none: a failure once while it repeats, then the
+    // recovery; what went out.
+    wxString logLine;
+    StationLogPriority logPriority = StationLogPriority::Info;
+    // Warnings for the log that no send caused, each said once: the now-playing file cannot
+    // be read (or can again), a line could not be matched against a feedskip expression. Also
+    // on a tick that sent nothing.
+    std::vector<wxString> warnings;
+};
+
+// What a tick asks of its front end while it runs.
+struct SongTickHooks
+{
+    using Clock = std::chrono::steady_clock;
+    // The times are read after the send (and after its box): a send can last seconds, and the
+    // pause before a retry counts from its end.
+    std::function<Clock::time_point()> now = [] { return Clock::now(); };
+    std::function<wxDateTime()> wallTime = [] { return wxDateTime::Now(); };
+    // A window: shows the title just before it goes out, and (attended) a failure's
+    // box. Both run while the station is busy: the box's event loop may deliver more ticks,
+    // and they are turned away.
+    std::function<void(const SongSend& send)> showTitle;
+    std::function<void(const wxString& box)> showBox;
+};
+
+// What a new configuration changed that the front end acts on.
+struct ConfigureResult
+{
+    bool nowPlayingPathChanged = false;  // the front end watches the new file
+};
+
+// Who answers a failure: an operator in front of a window, or nobody (a service), whatever
+// the configuration says.
+enum class Attendance
+{
+    Operator,
+    Nobody,
+};
+
 // Pauses between unattended retries of a title that would not go out: the first after a second,
 // then twice as long each time, up to half a minute. A new title goes at once.
 constexpr std::chrono::milliseconds kFirstRetryPause{1000};
@@ -67,12 +126,18 @@ class StationController
 {
 public:
     using Clock = std::chrono::steady_clock;
-    // Takes one untranslated line for the system log.
-    using LogSink = std::function<void(const wxString& line)>;
 
-    explicit StationController(LogSink log);
+    explicit StationController(Attendance attendance = Attendance::Operator);
 
-    // The run's choices, from the run configuration.
+    // Takes the run's configuration: link settings, the now-playing file, the feed's format and
+    // filter, whether failures are shown or retried. The first call sets up; a later one (a
+    // reload) decides what the change sends: changed texts go out at the next tick of a
+    // station with nobody to answer (a window sends its boxes when told), and RT+ turned off
+    // while an item runs is switched off at once. Port, protocol and the rest serve from the
+    // next send.
+    ConfigureResult Configure(const RunConfiguration& run);
+
+    // The run's choices, one by one (Configure sets them all).
     void SetNowPlayingPath(const wxString& path) { m_monitor.SetPath(path); }
     const wxString& GetNowPlayingPath() const { return m_monitor.GetPath(); }
     // The change watch saw the writer finish the file: the next tick reads it whatever its
@@ -81,8 +146,8 @@ public:
     void SetUnattended(bool unattended) { m_unattended = unattended; }
 
     // How a now-playing line goes on air: artist and title, the format, the lines kept off the
-    // air, RT+. An expression that does not compile is said, and nothing is skipped then.
-    std::optional<FeedSkipError> SetFeedFormat(const FeedFormat& format);
+    // air (compiled by the settings reader), RT+.
+    void SetFeedFormat(const FeedFormat& format);
     bool IsUnattended() const { return m_unattended; }
 
     // Port, protocol, delay, PS mode and character set of the next connect or send.
@@ -126,30 +191,39 @@ public:
     // How the last send went at each listed encoder.
     const SendReport& GetSendReport() const { return m_link.GetLastSendReport(); }
 
-    // One whole transmission in the chosen protocol (the only place that chooses it).
+    // One whole transmission of typed texts in the chosen protocol (the only place that
+    // chooses it); a typed RT carries no RT+ items.
     SendOutcome Send(const wxString& ps, const wxString& rt);
     // One transmission in the given protocol, whatever is chosen.
     SendOutcome SendInProtocol(EncoderProtocol protocol, const wxString& ps, const wxString& rt);
+    // What the status bar says after such a send, which ended with outcome at wallTime: "Sent
+    // at" or "Send failed at" its time (with several encoders, how many missed it), and the
+    // whole reason of a failure. Empty when nothing went out and nothing failed.
+    SongStatus DescribeSendResult(SendOutcome outcome, const wxDateTime& wallTime) const;
 
-    // A song tick: a title to send when, while connected and not busy, the now-playing file
-    // has a new version, or an unattended retry is due. The state is then busy until
-    // FinishSongTick.
-    std::optional<SongSend> StartSongTick(const SongTickInput& input, Clock::time_point now);
-
-    // Ends the tick that StartSongTick began, with how its send went: the status to show. An
-    // unattended failure is logged (once while it repeats) and the title kept for a retry,
-    // which goes only to the listed encoders that missed it.
-    SongStatus FinishSongTick(const SongSend& send, SendOutcome outcome, Clock::time_point now,
-                            const wxDateTime& wallTime);
+    // One song tick, whole: while connected and not busy, when the now-playing file has a new
+    // version, texts wait to go out or an unattended retry is due, it decides what goes where,
+    // sends it (busy meanwhile, and never after), and says what to show and log. An unattended
+    // failure is logged once while it repeats and the text kept for a retry, which goes only
+    // to the listed encoders that missed it. A send cut short because the program stops is no
+    // failure: nothing is shown or logged, and the text stays owed.
+    SongTickResult Tick(const SongTickInput& input, const SongTickHooks& hooks = {});
 
     // The PIRA cache, for looking at what the encoder was last told.
     const EncoderLink& GetLink() const { return m_link; }
     const NowPlayingMonitor& GetMonitor() const { return m_monitor; }
 
 private:
+    // Says once when the now-playing file cannot be read, and once when it can again.
+    void NoteNowPlayingVisibility(bool following);
+    std::optional<SongSend> DecideSongSend(const SongTickInput& input, Clock::time_point now);
+    SongTickResult FinishSongSend(SongSend send, SendOutcome outcome, Clock::time_point now,
+                                  const wxDateTime& wallTime, bool wasFailing);
     void ScheduleRetry(Clock::time_point now);
+    // The whole reason of the last send's failure, for a tooltip; several: each encoder's.
+    wxString DescribeLastFailure(SendOutcome outcome, bool several) const;
 
-    LogSink m_log;
+    Attendance m_attendance;
     EncoderLink m_link;
     LinkSettings m_linkSettings;
     PortProblem m_portProblem;
@@ -159,11 +233,12 @@ private:
     bool m_unattended = false;
 
     FeedFormat m_feedFormat;
-    FeedSkipFilter m_feedSkip;
-    // The RT+ items of the song send under way, for the transmission that carries it.
-    std::optional<RtPlusTags> m_songRtTags;
-    // The encoders the song send under way goes to (SongSend::onlyTo).
-    std::vector<wxString> m_songTargets;
+    // The configuration last taken, to tell what a new one changes; none before the first.
+    std::optional<RunConfiguration> m_configured;
+    // Warnings gathered since the last tick (SongTickResult::warnings), and why the now-playing
+    // file could not be read at the last look (0: it could).
+    std::vector<wxString> m_warnings;
+    int m_unseenError = 0;
 
     // Unattended: the text that has not gone out yet, and when it is tried again.
     std::optional<FeedText> m_pending;

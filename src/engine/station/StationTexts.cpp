@@ -1,5 +1,7 @@
 #include "engine/station/StationTexts.h"
 
+#include <algorithm>
+
 #include <wx/translation.h>
 
 namespace
@@ -29,6 +31,9 @@ wxString PortProblemText(const PortProblem& problem, bool translate)
     case PortProblemKind::Missing:
         if (problem.device.empty())
             return text(wxTRANSLATE("no port is named"));
+        if (!problem.suggestedName.empty())
+            return wxString::Format(text(wxTRANSLATE("%s does not exist: did you mean %s?")),
+                                    Device(problem), wxString::FromUTF8(problem.suggestedName));
         return wxString::Format(text(wxTRANSLATE("%s does not exist: check the cable or the "
                                                   "USB adapter")),
                                 Device(problem));
@@ -77,6 +82,11 @@ wxString PortProblemText(const PortProblem& problem, bool translate)
                                                   "(code %d)")),
                                 Device(problem), text(problem.systemErrorText.c_str()),
                                 problem.systemError);
+    case PortProblemKind::NotCheckable:
+        return wxString::Format(text(wxTRANSLATE("%s cannot be checked before a send: a UDP "
+                                                  "encoder answers nothing, so only a failed "
+                                                  "send would show that it is not there")),
+                                Device(problem));
     case PortProblemKind::Other:
         break;
     }
@@ -125,6 +135,8 @@ wxString DescribePortProblemBriefly(const PortProblem& problem)
         return wxGetTranslation("no answer");
     case PortProblemKind::EncoderRefused:
         return wxGetTranslation("refused by the encoder");
+    case PortProblemKind::NotCheckable:
+        return wxGetTranslation("cannot be checked before a send");
     case PortProblemKind::Other:
         break;
     }
@@ -188,6 +200,15 @@ wxString DescribeSongSend(SendOutcome outcome, const wxDateTime& when)
     const wxString what = IsSendFailure(outcome) ? wxGetTranslation("Send failed at ")
                                                  : wxGetTranslation("Last Update at ");
     return what + when.FormatTime();
+}
+
+wxString DescribeOperatorSend(SendOutcome outcome, const wxDateTime& when)
+{
+    if (outcome == SendOutcome::Sent)
+        return wxGetTranslation("Sent at ") + when.FormatTime();
+    if (!IsSendFailure(outcome) || outcome == SendOutcome::Interrupted)
+        return wxString();
+    return wxGetTranslation("Send failed at ") + when.FormatTime();
 }
 
 wxString DescribeUnattendedFailure(SendOutcome outcome, const wxDateTime& when,
@@ -342,12 +363,23 @@ wxString DescribePortsNotOpened(const std::vector<EncoderPortCheck>& checks)
 
 wxString DescribeConnectionTest(const std::vector<EncoderPortCheck>& checks)
 {
+    const auto uncheckable = [](const EncoderPortCheck& check) {
+        return check.problem.kind == PortProblemKind::NotCheckable;
+    };
     const bool anyProblem = CountProblems(checks) > 0;
+    const bool anyUncheckable = std::any_of(checks.begin(), checks.end(), uncheckable);
     if (checks.size() <= 1)
-        return anyProblem ? DescribePortNotOpened(checks.front().problem) : DescribePortWorks();
-    wxString text = anyProblem ? PortsNotOpenedHeading(checks) : DescribePortWorks();
+    {
+        if (anyProblem)
+            return DescribePortNotOpened(checks.front().problem);
+        // Never "works" for a port that no check can vouch for.
+        return anyUncheckable ? DescribePortProblem(checks.front().problem) : DescribePortWorks();
+    }
+    wxString text = anyProblem       ? PortsNotOpenedHeading(checks)
+                    : anyUncheckable ? wxGetTranslation("Every port that can be checked works:")
+                                     : DescribePortWorks();
     for (const EncoderPortCheck& check : checks)
-        text += "\n" + (check.problem.IsProblem()
+        text += "\n" + (check.problem.kind != PortProblemKind::None
                             ? DescribePortProblem(check.problem)
                             : wxString::Format(wxGetTranslation("%s: works"), check.portName));
     return text;

@@ -31,6 +31,10 @@ const char* DescribeSendFailureReason(SendOutcome outcome);
 // The status text after a song send: "Last Update at" its time, or "Send failed at" it.
 wxString DescribeSongSend(SendOutcome outcome, const wxDateTime& when);
 
+// The status text after a send the operator asked for: "Sent at" its time, or "Send failed at"
+// it; empty when nothing went out and nothing failed (no protocol, or the program stops).
+wxString DescribeOperatorSend(SendOutcome outcome, const wxDateTime& when);
+
 // Unattended, the status text of a failed song send says why as well, briefly: the status field
 // is as wide as the window. DescribeFailureInFull gives the whole reason, for its tooltip.
 wxString DescribeUnattendedFailure(SendOutcome outcome, const wxDateTime& when,
