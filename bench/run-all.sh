@@ -112,8 +112,10 @@ echo "pacing: 20 sends of each protocol (about 115 s)..." >&2
 "$build/bench/send_pacing_bench" > "$work/pacing"
 read -r _ _ pcs_worst pcs_floor < <(grep '^pacing PcsElectronicsSend' "$work/pacing")
 read -r _ _ pira_worst pira_floor < <(grep '^pacing FourLinePiraSend' "$work/pacing")
+read -r _ _ uecp_worst uecp_floor < <(grep '^pacing UecpSend' "$work/pacing")
 row "PCS-Electronics send s, worst of 20 vs pauses and wire" "$pcs_worst" "$pcs_floor" 1.005
 row "PIRA send s, worst of 20 vs pauses and wire" "$pira_worst" "$pira_floor" 1.005
+row "UECP send s, worst of 20 vs pauses and wire" "$uecp_worst" "$uecp_floor" 1.005
 
 # ---- the in-use check of a port ----
 echo "in-use check: 200,000 descriptors held elsewhere (about 20 s)..." >&2

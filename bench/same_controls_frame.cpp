@@ -128,7 +128,7 @@ private:
             port->Append(name);
         comGrid->Add(port, 0, wxALL, kBorder);
         AddLabel(panel, comGrid, wxGetTranslation("Protocol:"));
-        const wxString protocols[] = {"Pcs-Electronics", "Pira"};
+        const wxString protocols[] = {"Pcs-Electronics", "Pira", "UECP"};
         wxChoice* protocol = new wxChoice(panel, wxID_ANY, wxDefaultPosition,
                                           wxSize(kComboWidth, -1), WXSIZEOF(protocols), protocols);
         protocol->SetSelection(0);

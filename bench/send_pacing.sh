@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Times one PCS-Electronics send and one four-line PIRA send on a pseudo-terminal run at the
-# protocol's line speed against their floor (the pauses, 1.83 s and 2.0 s, plus the time on the
-# wire), 20 sends each, and prints the worst ratios (target <= 1.005).
+# Times one PCS-Electronics send, one four-line PIRA send and one UECP send on a pseudo-terminal
+# run at the protocol's line speed against their floor (the pauses, 1.83 s and 2.0 s, plus the
+# time on the wire; for UECP the frames' line time plus 20 ms each), 20 sends each, and prints
+# the worst ratios (target <= 1.005).
 # Usage: bench/send_pacing.sh [benchmark options]   (builds first; BUILD_DIR overrides build/)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)

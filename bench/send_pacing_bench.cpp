@@ -1,6 +1,8 @@
 // How long a send really blocks, against the floor its pauses and its time on the wire set:
 // 183 x 10 ms for a PCS-Electronics send and 4 x 500 ms for a PIRA send that carries all four
-// lines, each plus its bytes at ten bits a byte at the protocol's rate (14400 and 2400 baud).
+// lines, each plus its bytes at ten bits a byte at the protocol's rate (14400 and 2400 baud), and
+// for a UECP send its two frames' time on a 9600 baud line plus 20 ms each (the sender itself
+// waits out the line time, so nothing more is counted for it).
 // The senders run as the program runs them, through the main window's SendRds onto a
 // pseudo-terminal whose master is read as an encoder reads its line; since a pseudo-terminal
 // has no line speed, the port is wrapped in a line that lets its bytes leave at the rate on the
@@ -26,6 +28,7 @@
 #include <wx/log.h>
 
 #include "BenchApp.h"
+#include "engine/encoder/UecpCommands.h"
 #include "support/GuiTestSupport.h"
 #include "engine/platform/EncoderPortFactory.h"
 #include "engine/platform/SerialPort.h"
@@ -39,6 +42,18 @@ constexpr double kPcsPausesSeconds = 183 * 0.010;
 constexpr double kPiraPausesSeconds = 4 * 0.500;
 constexpr double kTargetRatio = 1.005;
 constexpr int kSends = 20;
+
+const char kRadioText[] = "Now playing: Artist - Title of the song";
+
+// The pauses of a UECP send of the PS and the RadioText, without identity.
+double UecpFloorSeconds()
+{
+    unsigned long ms = 0;
+    for (const UecpMessage& message :
+         BuildUecpMessages("RADIO ONE", kRadioText, true, {}, UecpSettings(), UecpCache()))
+        ms += UecpPauseMs(message.frame.size(), UecpSettings().baudRate);
+    return ms / 1000.0;
+}
 
 std::map<std::string, double> s_worst;  // the slowest send, in seconds, by benchmark
 std::map<std::string, double> s_floor;  // its floor: pauses plus time on the wire
@@ -111,7 +126,7 @@ void TimeSends(benchmark::State& state, double pausesSeconds, const char* name)
         split = !split;
         delay->SetSelection(split ? 2 : 4);
         const auto start = std::chrono::steady_clock::now();
-        s_frame->SendRds("RADIO ONE", "Now playing: Artist - Title of the song", split);
+        s_frame->SendRds("RADIO ONE", kRadioText, split);
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(seconds);
@@ -144,6 +159,14 @@ void FourLinePiraSend(benchmark::State& state)
 }
 BENCHMARK(FourLinePiraSend)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kSends);
 
+void UecpSend(benchmark::State& state)
+{
+    SelectProtocol(2);
+    s_baudRate = 0;
+    TimeSends(state, UecpFloorSeconds(), "UecpSend");
+}
+BENCHMARK(UecpSend)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kSends);
+
 // Prints the usual table, then each send's mean time against its floor.
 class RatioReporter : public benchmark::ConsoleReporter
 {
@@ -164,6 +187,7 @@ public:
         ConsoleReporter::Finalize();
         PrintRatio("PcsElectronicsSend", "PCS-Electronics send");
         PrintRatio("FourLinePiraSend", "four-line PIRA send");
+        PrintRatio("UecpSend", "UECP send");
     }
 
 private:

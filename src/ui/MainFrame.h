@@ -60,6 +60,9 @@ private:
     void SendTypedTexts();
     void RunAfterThisEvent(const std::function<void()>& command);
     void OnSaveSettings(wxCommandEvent& event);
+    // Edits the station's identity (PI, PTY, PTYN, TP, TA, MS, DI) in a dialog; it goes out at
+    // the next send and is stored with the settings.
+    void OnStationIdentity(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnQuit(wxCommandEvent& event);
     void OnHideWindow(wxCommandEvent& event);

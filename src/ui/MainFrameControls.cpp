@@ -123,7 +123,7 @@ void MainFrame::CreateControls()
     comGrid->Add(m_comPort, 0, wxALL, kBorder);
 
     AddLabel(panel, comGrid, wxGetTranslation("Protocol:"));
-    const wxString protocols[] = {"Pcs-Electronics", "Pira"};
+    const wxString protocols[] = {"Pcs-Electronics", "Pira", "UECP"};
     m_protocol = new wxChoice(panel, ID_PROTOCOL, wxDefaultPosition, wxSize(kComboWidth, -1),
                               WXSIZEOF(protocols), protocols);
     m_protocol->SetSelection(0);

@@ -20,6 +20,8 @@ void MainFrame::CreateMenus()
 
     wxMenu* fileMenu = new wxMenu;
     AppendItem(fileMenu, wxID_SAVE, WithAccelerator(wxGetTranslation("&Save Settings"), "Ctrl+S"));
+    AppendItem(fileMenu, ID_STATION_IDENTITY,
+               WithAccelerator(wxGetTranslation("Station &identity..."), "Ctrl+I"));
     AppendItem(fileMenu, ID_HIDE_WINDOW, WithAccelerator(wxGetTranslation("&Hide window"), "Ctrl+H"));
     fileMenu->AppendSeparator();
     AppendItem(fileMenu, wxID_EXIT, WithAccelerator(wxGetTranslation("&Exit"), "Alt+F4"));

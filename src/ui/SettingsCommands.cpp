@@ -96,6 +96,7 @@ void MainFrame::OnSaveSettings(wxCommandEvent&)
 {
     Settings settings;
     TransferSettings(Transfer::FromControls, settings);
+    settings.identity = m_station.GetLinkSettings().identity;
 
     wxConfigBase& config = *wxConfigBase::Get();
     const bool written = WriteSettings(config, settings);

@@ -141,7 +141,7 @@ TEST_F(MainWindowTest, ListsHoldTheirFixedItems)
 
     wxChoice* protocol = FindControl<wxChoice>(m_frame, ID_PROTOCOL);
     ASSERT_NE(protocol, nullptr);
-    EXPECT_EQ(Strings({"Pcs-Electronics", "Pira"}), Items(*protocol));
+    EXPECT_EQ(Strings({"Pcs-Electronics", "Pira", "UECP"}), Items(*protocol));
 }
 
 // What a first start shows, with nothing stored.
@@ -205,6 +205,8 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsAndAccelerators)
     EXPECT_EQ("&Help", bar->GetMenuLabel(2));
 
     ExpectItems(bar->GetMenu(0), {{wxID_SAVE, "&Save Settings\tCtrl+S", wxACCEL_CTRL, 'S'},
+                                  {ID_STATION_IDENTITY, "Station &identity...\tCtrl+I",
+                                   wxACCEL_CTRL, 'I'},
                                   {ID_HIDE_WINDOW, "&Hide window\tCtrl+H", wxACCEL_CTRL, 'H'},
                                   {wxID_SEPARATOR, nullptr, 0, 0},
                                   {wxID_EXIT, "&Exit\tAlt+F4", wxACCEL_ALT, WXK_F4}});

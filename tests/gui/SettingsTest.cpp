@@ -386,7 +386,7 @@ TEST_P(SettingsRangeTest, IndexOutsideTheListTakesTheDefaultAndIsNamed)
 }
 
 const RangeCase kRangeCases[] = {
-    {"JustPastTheEnd", "9", "2"},
+    {"JustPastTheEnd", "9", "3"},
     {"Negative", "-2", "-1"},
     {"BeyondAnInt", "4294967296", "99999999999"},
 };

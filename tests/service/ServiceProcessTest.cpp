@@ -213,6 +213,19 @@ TEST_F(ServiceTest, FirstSendAndTitleChangeAreTheEnginesBytes)
     EXPECT_EQ(m_service.ExitStatus(5s), 0);
 }
 
+// UECP from the service: the identity's frames, then the PS and the RT, as the engine makes them.
+TEST_F(ServiceTest, UecpSendCarriesTheIdentityAsTheEngineDoes)
+{
+    WriteConfig("ps=RADIO\nrt=Typed\nsendCurrent=0\nprotocol=2\npi=C201\nms=1\n");
+    ASSERT_TRUE(StartService());
+    LinkSettings settings = SettingsFor(EncoderProtocol::Uecp);
+    settings.identity.pi = 0xC201;
+    settings.identity.ms = true;
+    const std::string expected = EngineBytes(settings, "RADIO", "Typed");
+    EXPECT_EQ(ReadBytes(m_pty.MasterFd(), expected.size(), 10s), expected);
+    EXPECT_TRUE(WaitForLog("Sent PS \"RADIO\", RT \"Typed\"", 5s));
+}
+
 TEST_F(ServiceTest, JournalLinesCarryTheirPriority)
 {
     WriteConfig("ps=RADIO\nrt=Typed\nsendCurrent=0\n");
@@ -400,6 +413,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfiguration{"Missing", nullptr, "cannot read the configuration file"},
         BadConfiguration{"UnknownProtocol", "comPort=/dev/ttyS0\nnowplaying=/x\nprotocol=4\n",
                          "protocol in"},
+        BadConfiguration{"BadIdentity", "comPort=/dev/ttyS0\nnowplaying=/x\npty=40\n",
+                         "pty in"},
+        BadConfiguration{"BadUecpAddress", "comPort=/dev/ttyS0\nnowplaying=/x\nuecpsite=1024\n",
+                         "uecpsite in"},
         BadConfiguration{"UnknownCharset", "comPort=/dev/ttyS0\nnowplaying=/x\ncharset=koi8\n",
                          "charset in"},
         BadConfiguration{"NoPort", "nowplaying=/x\n", "comPort is not set in"},

@@ -50,6 +50,10 @@ public:
     PortWriteStatus Write(const void* data, std::size_t size) override;
     using EncoderPort::Write;
     PortWriteStatus WaitUntilSent() override;
+    long Read(void* data, std::size_t size, int timeoutMs) override
+    {
+        return m_inner ? m_inner->Read(data, size, timeoutMs) : 0;
+    }
     PortWriteStatus Close() override;
 
 private:

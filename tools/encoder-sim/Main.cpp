@@ -1,6 +1,6 @@
 // telvio-encoder-sim: a pretend RDS encoder on a pseudo-terminal, or on the network. It prints
 // what a receiver would show for the PIRA command lines and PCS-Electronics frames a sender
-// writes to it.
+// writes to it, and the UECP frames, which it may answer.
 #include "LineSettings.h"
 #include "NetworkListener.h"
 #include "PortLink.h"
@@ -41,6 +41,7 @@ struct Options
     std::string linkPath;
     std::optional<ListenAddress> listen;  // on the network instead of a pseudo-terminal
     int quietGapMs = 300;
+    std::optional<unsigned char> uecpAnswer;  // none: UECP frames are not answered
 };
 
 // What the command line asks for besides running the simulator.
@@ -113,6 +114,19 @@ std::optional<Options> ParseOptions(int argc, char** argv, Answer& answer)
             options.quietGapMs = static_cast<int>(gap);
             continue;
         }
+        if (names("--uecp-ack"))
+        {
+            const auto text = value("--uecp-ack");
+            char* end = nullptr;
+            const long code = text ? std::strtol(text->c_str(), &end, 10) : -1;
+            if (!text || text->empty() || *end != '\0' || code < 0 || code > 255)
+            {
+                std::fprintf(stderr, "telvio-encoder-sim: --uecp-ack needs a code from 0 to 255\n");
+                return std::nullopt;
+            }
+            options.uecpAnswer = static_cast<unsigned char>(code);
+            continue;
+        }
         std::fprintf(stderr, "telvio-encoder-sim: unknown option %s\n", argument.c_str());
         return std::nullopt;
     }
@@ -159,9 +173,34 @@ bool PrintLines(const std::vector<std::string>& lines)
     return std::fflush(stdout) == 0;
 }
 
+// Sends the decoder's answers back the way the bytes came; a sender that is gone misses them.
+void SendReplies(StreamDecoder& decoder, int fd, const sockaddr_storage* peer = nullptr,
+                 socklen_t peerLength = 0)
+{
+    const std::string replies = decoder.TakeReplies();
+    if (replies.empty() || fd < 0)
+        return;
+    if (peer)
+    {
+        sendto(fd, replies.data(), replies.size(), MSG_NOSIGNAL,
+               reinterpret_cast<const sockaddr*>(peer), peerLength);
+        return;
+    }
+    for (std::size_t at = 0; at < replies.size();)
+    {
+        const ssize_t written = write(fd, replies.data() + at, replies.size() - at);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        at += static_cast<std::size_t>(written);
+    }
+}
+
 int Run(PseudoTerminal& pty, const Options& options, const sigset_t& waitMask)
 {
     StreamDecoder decoder;
+    decoder.SetUecpAnswer(options.uecpAnswer);
     std::optional<Clock::time_point> quietDeadline;
     bool hungUp = false;  // no sender has the slave open: the master reads EIO until one does
 
@@ -208,6 +247,7 @@ int Run(PseudoTerminal& pty, const Options& options, const sigset_t& waitMask)
             {
                 if (!PrintLines(decoder.Feed(buffer, static_cast<std::size_t>(count), ReadLineSettings(pty.MasterFd()))))
                     return 0;
+                SendReplies(decoder, pty.MasterFd());
                 quietDeadline = Clock::now() + std::chrono::milliseconds(options.quietGapMs);
             }
             else if (count < 0 && errno != EAGAIN && errno != EINTR)
@@ -264,6 +304,7 @@ bool CloseClient(std::vector<TcpClient>& clients, std::size_t index)
 int RunListening(int listener, bool udp, const Options& options, const sigset_t& waitMask)
 {
     StreamDecoder datagrams;
+    datagrams.SetUecpAnswer(options.uecpAnswer);
     std::optional<Clock::time_point> datagramDeadline;
     std::vector<TcpClient> clients;
     int status = 0;
@@ -297,10 +338,14 @@ int RunListening(int listener, bool udp, const Options& options, const sigset_t&
         unsigned char buffer[65536];
         if (ready > 0 && udp && (waiting[0].revents & POLLIN))
         {
-            const ssize_t count = recv(listener, buffer, sizeof buffer, 0);
+            sockaddr_storage peer{};
+            socklen_t peerLength = sizeof peer;
+            const ssize_t count = recvfrom(listener, buffer, sizeof buffer, 0,
+                                           reinterpret_cast<sockaddr*>(&peer), &peerLength);
             if (count > 0)
             {
                 outputGone = !PrintLines(datagrams.Feed(buffer, static_cast<std::size_t>(count)));
+                SendReplies(datagrams, listener, &peer, peerLength);
                 datagramDeadline = Clock::now() + std::chrono::milliseconds(options.quietGapMs);
             }
         }
@@ -313,6 +358,7 @@ int RunListening(int listener, bool udp, const Options& options, const sigset_t&
             if (count > 0)
             {
                 outputGone = !PrintLines(clients[i].decoder.Feed(buffer, static_cast<std::size_t>(count)));
+                SendReplies(clients[i].decoder, clients[i].fd);
                 clients[i].lastHeard = Clock::now();
                 clients[i].quietDeadline = clients[i].lastHeard + std::chrono::milliseconds(options.quietGapMs);
             }
@@ -333,6 +379,7 @@ int RunListening(int listener, bool udp, const Options& options, const sigset_t&
                 }
                 TcpClient client;
                 client.fd = connection;
+                client.decoder.SetUecpAnswer(options.uecpAnswer);
                 client.lastHeard = Clock::now();
                 clients.push_back(std::move(client));
             }

@@ -56,6 +56,9 @@ const std::vector<CommandOption>& SimulatorOptions()
          "in brackets; PORT 0 picks a free one), announced as the port name to use, such as "
          "tcp://127.0.0.1:4001"},
         {"quiet-gap-ms", "N", "a pause of N ms (1 to 60000) ends a message (default 300)"},
+        {"uecp-ack", "CODE",
+         "answer every UECP frame with an acknowledgement: 0 a positive one, 1 to 255 a negative "
+         "one with that code (a frame with a bad CRC gets code 1); by default none"},
         {"help", nullptr, "show this help and exit", 'h'},
         {"version", nullptr, "show the version and exit"},
     };
@@ -71,11 +74,11 @@ std::string SimulatorUsage()
     usage += "\n"
              "\n"
              "Simulates an RDS encoder on a pseudo-terminal and prints what a receiver would\n"
-             "show for the PIRA commands (2400 baud) and PCS-Electronics frames (14400 baud)\n"
-             "written to it, reading PS and RadioText through the RDS character table as a\n"
-             "receiver does. Use the printed /dev/pts path, or the link, as the port name.\n"
-             "With --listen it takes TCP connections, one after another, or UDP datagrams\n"
-             "instead, and prints the port name to use.\n"
+             "show for the PIRA commands (2400 baud), PCS-Electronics frames (14400 baud) and\n"
+             "UECP frames (9600 baud) written to it, reading PS and RadioText through the RDS\n"
+             "character table as a receiver does. Use the printed /dev/pts path, or the link,\n"
+             "as the port name. With --listen it takes TCP connections, one after another, or\n"
+             "UDP datagrams instead, and prints the port name to use.\n"
              "\n";
     for (const CommandOption& option : SimulatorOptions())
     {

@@ -4,6 +4,13 @@ namespace
 {
 constexpr unsigned s_piraBaud = 2400;
 constexpr unsigned s_pcsBaud = 14400;
+constexpr unsigned s_uecpBaud = 9600;
+constexpr unsigned char s_uecpStart = 0xFE;
+
+bool IsKnownRate(const std::optional<LineSettings>& line)
+{
+    return line->baud == s_piraBaud || line->baud == s_pcsBaud || line->baud == s_uecpBaud;
+}
 } // namespace
 
 std::vector<std::string> StreamDecoder::Feed(const void* data, std::size_t size,
@@ -19,8 +26,11 @@ std::vector<std::string> StreamDecoder::Feed(const void* data, std::size_t size,
     {
         const unsigned char byte = bytes[i];
         const bool frameStart = byte == 0x00;
-        if (m_mode == Mode::Idle || (m_mode == Mode::Pira && frameStart && m_pira.IsAtLineStart()))
-            m_mode = frameStart ? Mode::Pcs : Mode::Pira;
+        const bool uecpStart = byte == s_uecpStart;
+        if (m_mode == Mode::Idle ||
+            (m_mode == Mode::Pira && (frameStart || uecpStart) && m_pira.IsAtLineStart()) ||
+            (m_mode == Mode::Uecp && m_uecp.IsIdle() && !uecpStart))
+            m_mode = frameStart ? Mode::Pcs : uecpStart ? Mode::Uecp : Mode::Pira;
 
         if (m_mode == Mode::Pcs)
         {
@@ -28,6 +38,8 @@ std::vector<std::string> StreamDecoder::Feed(const void* data, std::size_t size,
             if (m_pcs.IsIdle())
                 m_mode = Mode::Idle;
         }
+        else if (m_mode == Mode::Uecp)
+            m_uecp.FeedByte(byte, lines);
         else
             m_pira.FeedByte(byte, lines);
     }
@@ -43,6 +55,8 @@ std::vector<std::string> StreamDecoder::Flush()
         m_pcs.Flush(lines);
     else if (m_mode == Mode::Pira)
         m_pira.Flush(lines);
+    else if (m_mode == Mode::Uecp)
+        m_uecp.Flush(lines);
     m_mode = Mode::Idle;
     m_flaggedLine.reset();
 
@@ -56,11 +70,12 @@ std::vector<std::string> StreamDecoder::Flush()
 // nothing that reaches a report naming the line; it is flagged at its first bytes either way.
 void StreamDecoder::FlagForeignRate(const std::optional<LineSettings>& line, std::vector<std::string>& out)
 {
-    if (line && (line->baud == s_piraBaud || line->baud == s_pcsBaud))
+    if (line && IsKnownRate(line))
         m_flaggedLine.reset();
-    if (!line || line->baud == s_piraBaud || line->baud == s_pcsBaud || line == m_flaggedLine)
+    if (!line || IsKnownRate(line) || line == m_flaggedLine)
         return;
-    out.push_back("bytes at " + DescribeLineSettings(*line) + ", a speed neither protocol uses (PIRA listens at " +
-                  std::to_string(s_piraBaud) + " baud, PCS-Electronics at " + std::to_string(s_pcsBaud) + " baud)");
+    out.push_back("bytes at " + DescribeLineSettings(*line) + ", a speed no protocol uses here (PIRA listens at " +
+                  std::to_string(s_piraBaud) + " baud, PCS-Electronics at " + std::to_string(s_pcsBaud) +
+                  " baud, UECP at " + std::to_string(s_uecpBaud) + " baud)");
     m_flaggedLine = line;
 }

@@ -38,9 +38,35 @@ const Translation s_translations[] = {
       "corchetes). Varios codificadores se separan con ; y cada uno recibe cada envío, todos a "
       "la vez."}},
     {"protocol",
-     {"0 (PCS Electronics) o 1 (PIRA)",
+     {"0 (PCS Electronics), 1 (PIRA) o 2 (UECP)",
       "El protocolo del codificador: 0 para las tramas de PCS-Electronics (14400 baudios), 1 "
-      "para las líneas de órdenes PIRA (2400 baudios)."}},
+      "para las líneas de órdenes PIRA (2400 baudios), 2 para las tramas UECP (uecpbaud, 9600 "
+      "si no se indica). UECP no tiene PS dinámico: el PS enviado es la primera página del modo "
+      "de PS elegido, y sus textos van siempre en el juego de caracteres RDS. La opción "
+      "--protocol manda durante una ejecución."}},
+    {"pi",
+     {"cuatro dígitos hexadecimales, como C201",
+      "El código de identificación del programa (PI), enviado con PIRA y UECP; sin la clave: no "
+      "se envía."}},
+    {"pty",
+     {"un número de 0 a 31",
+      "El tipo de programa (PTY), enviado con PIRA y UECP; sin la clave: no se envía."}},
+    {"ptyn",
+     {"hasta 8 caracteres",
+      "El nombre del tipo de programa (PTYN), enviado con PIRA y UECP; sin la clave: no se "
+      "envía."}},
+    {"tp",
+     {"0 o 1",
+      "Programa de tráfico (TP): 1 cuando la emisora da información de tráfico; sin la clave: no "
+      "se envía."}},
+    {"ta",
+     {"0 o 1", "Anuncio de tráfico (TA): 1 mientras hay uno en antena; sin la clave: no se envía."}},
+    {"ms",
+     {"0 o 1", "Música/palabra (MS): 1 para música, 0 para palabra; sin la clave: no se envía."}},
+    {"di",
+     {"un número de 0 a 15",
+      "La información para el decodificador (DI), como sus cuatro bits (1 estéreo, 2 cabeza "
+      "artificial, 4 comprimido, 8 PTY dinámico); sin la clave: no se envía."}},
     {"lang",
      {"un número de idioma del toolkit",
       "El idioma elegido en el menú Idioma, con el número del toolkit; sin la clave: el idioma "
@@ -93,6 +119,28 @@ const Translation s_translations[] = {
       "Dónde muestra F1 la ayuda: builtin siempre en la ventana de ayuda del programa, browser "
       "siempre en el navegador; sin la clave: el navegador mientras funciona un lector de "
       "pantalla, si no la ventana de ayuda."}},
+    {"uecpsite",
+     {"un número de 0 a 1023",
+      "La dirección de sitio UECP a la que van las tramas; 0 se dirige a todos los sitios."}},
+    {"uecpencoder",
+     {"un número de 0 a 63",
+      "La dirección de codificador UECP a la que van las tramas; 0 se dirige a todos los "
+      "codificadores del sitio."}},
+    {"uecpsequence",
+     {"0 o 1",
+      "1: las tramas UECP se numeran de 1 a 255 por turno; 0: no llevan número."}},
+    {"uecpdataset", {"un número de 0 a 255", "El conjunto de datos al que van los mensajes UECP."}},
+    {"uecppsn",
+     {"un número de 0 a 255",
+      "El número de servicio de programa al que van los mensajes UECP."}},
+    {"uecpack",
+     {"0 o 1",
+      "1: cada trama UECP debe confirmarse en 500 ms, o el envío falla. Con 0 la falta de "
+      "respuesta no es un fallo; una confirmación negativa hace fallar el envío en todo caso, "
+      "con el motivo del codificador."}},
+    {"uecpbaud",
+     {"una velocidad de línea serie, como 9600",
+      "La velocidad de una línea serie hacia un codificador UECP."}},
 };
 }
 

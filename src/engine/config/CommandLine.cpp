@@ -13,6 +13,9 @@ const std::vector<CommandOption>& RunOptions()
         {"now-playing", "FILE",
          "the now-playing file to watch (overrides the nowplaying setting for this run; the "
          "host program is then not needed)"},
+        {"protocol", "pcs|pira|uecp",
+         "the encoder's protocol: pcs (PCS-Electronics frames), pira (PIRA command lines) or "
+         "uecp (the EBU's UECP frames); overrides the protocol setting for this run"},
     };
     return s_options;
 }
@@ -86,6 +89,17 @@ bool ReadRunOptions(const wxCmdLineParser& parser, CommandLineOptions& options, 
         }
     }
 
+    wxString protocol;
+    if (parser.Found("protocol", &protocol))
+    {
+        options.protocol = ProtocolFromName(protocol);
+        if (!options.protocol)
+        {
+            error = "--protocol must be pcs, pira or uecp, not \"" + protocol + "\"";
+            return false;
+        }
+    }
+
     wxString nowPlaying;
     if (parser.Found("now-playing", &nowPlaying))
     {
@@ -105,6 +119,8 @@ Settings ApplyCommandLine(Settings settings, const CommandLineOptions& options)
         settings.charset = *options.charset;
     if (options.nowPlaying)
         settings.nowPlaying = *options.nowPlaying;
+    if (options.protocol)
+        settings.protocol = *options.protocol;
     if (options.unattended)
         settings.unattended = true;
     if (options.rtPlus)

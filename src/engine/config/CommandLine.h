@@ -8,6 +8,7 @@
 
 #include "engine/config/CommandLineAnswer.h"
 #include "engine/config/CommandOption.h"
+#include "engine/encoder/EncoderProtocol.h"
 #include "engine/encoder/RdsCharset.h"
 #include "engine/settings/Settings.h"
 
@@ -18,6 +19,7 @@ struct CommandLineOptions
 {
     std::optional<TextCharset> charset;   // --charset=latin1|rds
     std::optional<wxString> nowPlaying;   // --now-playing=FILE
+    std::optional<EncoderProtocol> protocol;  // --protocol=pcs|pira|uecp
     bool unattended = false;              // --unattended
     bool rtPlus = false;                  // --rtplus
     bool reportStartup = false;           // --report-startup

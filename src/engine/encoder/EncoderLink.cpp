@@ -15,9 +15,13 @@ namespace
 SendOutcome Finish(EncoderChannel& channel, Transmission& transmission)
 {
     channel.lastOutcome = transmission.End();
-    channel.lastProblem = transmission.GetPortProblem();
+    if (channel.lastOutcome != SendOutcome::EncoderRefused)
+        channel.lastProblem = transmission.GetPortProblem();
     if (IsSendFailure(channel.lastOutcome))
+    {
         channel.piraCache = PiraCache();
+        channel.uecpCache.identitySent = StationIdentity();
+    }
     return channel.lastOutcome;
 }
 
@@ -50,6 +54,56 @@ void TransmitLines(EncoderChannel& channel, const std::vector<PiraLine>& lines)
     }
     Finish(channel, transmission);
 }
+
+// The encoder's answer to a frame: none, or whether it took the frame and why not.
+std::optional<UecpAcknowledgement> ReadAcknowledgement(Transmission& transmission, int waitMs)
+{
+    const std::string answer = transmission.ReadAnswer(kUecpStop, waitMs);
+    const std::size_t start = answer.rfind(static_cast<char>(kUecpStart));
+    if (start == std::string::npos)
+        return std::nullopt;
+    return ParseUecpAcknowledgement(answer.substr(start));
+}
+
+void TransmitUecp(EncoderChannel& channel, const std::vector<UecpMessage>& messages,
+                  const UecpSettings& settings)
+{
+    Transmission transmission(channel.portName, settings.baudRate);
+    std::optional<UecpAcknowledgement> refusal;
+    for (const UecpMessage& message : messages)
+    {
+        if (!transmission.Write(message.frame))
+            break;
+        // Asked for, each frame waits for its answer in place of the pause; else an answer
+        // that came anyway is looked at after the pause.
+        if (!settings.acknowledgements)
+            transmission.Pause(UecpPauseMs(message.frame.size(), settings.baudRate));
+        const int waitMs = settings.acknowledgements ? kUecpAcknowledgementLimitMs : 0;
+        const std::optional<UecpAcknowledgement> answer = ReadAcknowledgement(transmission, waitMs);
+        if (answer && !answer->IsPositive())
+        {
+            refusal = answer;
+            transmission.Fail(SendOutcome::EncoderRefused);
+            break;
+        }
+        if (!answer && settings.acknowledgements)
+        {
+            transmission.Fail(SendOutcome::NotAcknowledged);
+            break;
+        }
+        RecordSent(message, channel.uecpCache);
+    }
+    Finish(channel, transmission);
+    if (refusal && channel.lastOutcome == SendOutcome::EncoderRefused)
+    {
+        PortProblem problem;
+        problem.kind = PortProblemKind::EncoderRefused;
+        problem.device = channel.portName.utf8_string();
+        problem.systemError = refusal->code;
+        problem.systemErrorText = DescribeUecpAcknowledgementCode(refusal->code);
+        channel.lastProblem = problem;
+    }
+}
 }
 
 EncoderLink::EncoderLink() : m_channels(1)
@@ -63,6 +117,17 @@ void EncoderLink::Configure(const LinkSettings& settings)
     m_delay = settings.delay;
     m_split = settings.split;
     m_charset = settings.charset;
+    m_identity = settings.identity;
+    m_uecp = settings.uecp;
+}
+
+void EncoderLink::ForgetIdentitySent()
+{
+    for (EncoderChannel& channel : m_channels)
+    {
+        channel.piraCache.identitySent = StationIdentity();
+        channel.uecpCache.identitySent = StationIdentity();
+    }
 }
 
 void EncoderLink::SetPortName(const wxString& portName)
@@ -121,6 +186,8 @@ SendOutcome EncoderLink::Send(const wxString& ps, const wxString& rt,
     {
     case EncoderProtocol::Pira:
         return SendPira(ps, rt, rtTags, onlyTo);
+    case EncoderProtocol::Uecp:
+        return SendUecp(ps, rt, onlyTo);
     case EncoderProtocol::PcsElectronics:
         break;
     }
@@ -151,9 +218,23 @@ SendOutcome EncoderLink::SendPira(const wxString& ps, const wxString& rt,
     std::vector<std::vector<PiraLine>> lines;
     for (const EncoderChannel* channel : channels)
         lines.push_back(BuildPiraCommandLines(ps, rt, m_split, m_delay, channel->piraCache,
-                                              m_charset, m_rtPlus, rtTags));
+                                              m_charset, m_rtPlus, rtTags, m_identity));
     RunConcurrently(channels.size(),
                     [&](std::size_t index) { TransmitLines(*channels[index], lines[index]); });
+    return Report(channels);
+}
+
+SendOutcome EncoderLink::SendUecp(const wxString& ps, const wxString& rt,
+                                  const std::vector<wxString>& onlyTo)
+{
+    const std::vector<EncoderChannel*> channels = SelectChannels(onlyTo);
+    std::vector<std::vector<UecpMessage>> messages;
+    for (const EncoderChannel* channel : channels)
+        messages.push_back(
+            BuildUecpMessages(ps, rt, m_split, m_identity, m_uecp, channel->uecpCache));
+    RunConcurrently(channels.size(), [&](std::size_t index) {
+        TransmitUecp(*channels[index], messages[index], m_uecp);
+    });
     return Report(channels);
 }
 

@@ -11,6 +11,8 @@
 #include "engine/encoder/RdsDelay.h"
 #include "engine/encoder/SendOutcome.h"
 #include "engine/encoder/SendReport.h"
+#include "engine/encoder/StationIdentity.h"
+#include "engine/encoder/UecpCommands.h"
 #include "engine/platform/PortProblem.h"
 
 // What a send needs to know besides the texts: which port, which protocol, the PS delay and
@@ -22,6 +24,8 @@ struct LinkSettings
     std::optional<RdsDelay> delay = RdsDelay::FromSeconds(1);
     bool split = true;  // the PS word by word; false: it scrolls
     TextCharset charset = TextCharset::Latin1;
+    StationIdentity identity;  // sent over PIRA and UECP; PCS-Electronics frames cannot carry it
+    UecpSettings uecp;
 };
 
 // One encoder of the port list, and what the link remembers of it between sends.
@@ -29,6 +33,7 @@ struct EncoderChannel
 {
     wxString portName;
     PiraCache piraCache;
+    UecpCache uecpCache;
     PortProblem lastProblem;  // why its port would not do at the last send; None when it did
     SendOutcome lastOutcome = SendOutcome::NothingToSend;
 };
@@ -53,6 +58,12 @@ public:
     // RadioText Plus over PIRA: with it on, each PIRA send tags its RT or says that no item
     // runs (PiraCommands.h); PCS-Electronics frames have no place for it.
     void SetRtPlus(bool rtPlus) { m_rtPlus = rtPlus; }
+    void SetIdentity(const StationIdentity& identity) { m_identity = identity; }
+    void SetUecp(const UecpSettings& uecp) { m_uecp = uecp; }
+
+    // A new connection: every encoder is told the station's identity again at the next send,
+    // whatever it was told before.
+    void ForgetIdentitySent();
 
     TextCharset GetCharset() const { return m_charset; }
 
@@ -80,6 +91,12 @@ public:
                                    const std::vector<wxString>& onlyTo = {});
     SendOutcome SendPira(const wxString& ps, const wxString& rt,
                          const std::optional<RtPlusTags>& rtTags = std::nullopt,
+                         const std::vector<wxString>& onlyTo = {});
+    // One frame per message element; a negative acknowledgement ends that encoder's send
+    // EncoderRefused, its reason in the send's problem (kind EncoderRefused, the code in
+    // systemError). With acknowledgements asked for, a frame not answered within the bound
+    // ends it NotAcknowledged.
+    SendOutcome SendUecp(const wxString& ps, const wxString& rt,
                          const std::vector<wxString>& onlyTo = {});
 
     // RT+ was turned off: each PIRA encoder last told "RTPRUN=1" is told "RTPRUN=0" now, so
@@ -109,6 +126,8 @@ private:
     bool m_split = true;
     TextCharset m_charset = TextCharset::Latin1;
     bool m_rtPlus = false;
+    StationIdentity m_identity;
+    UecpSettings m_uecp;
     PortProblem m_lastSendProblem;
     SendReport m_lastReport;
 };

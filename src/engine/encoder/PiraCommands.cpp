@@ -19,14 +19,46 @@ std::string ToCommandText(const wxString& text, TextCharset charset)
 {
     return ToEncoderBytes(BlankPiraLineBreaks(ToWireCharacters(text, charset)));
 }
+
+std::string Number(bool flag)
+{
+    return flag ? "1" : "0";
+}
+
+// One line for each identity field that is set and not yet told.
+void AddIdentityLines(const StationIdentity& identity, const StationIdentity& sent,
+                      TextCharset charset, std::vector<PiraLine>& lines)
+{
+    const auto add = [&](const std::string& command, auto StationIdentity::*field) {
+        PiraLine line{MakeLine(command), std::nullopt, std::nullopt};
+        line.recordsIdentity.*field = identity.*field;
+        lines.push_back(std::move(line));
+    };
+    if (identity.pi && identity.pi != sent.pi)
+        add("PI=" + FormatPi(*identity.pi).ToStdString(), &StationIdentity::pi);
+    if (identity.pty && identity.pty != sent.pty)
+        add("PTY=" + std::to_string(*identity.pty), &StationIdentity::pty);
+    if (identity.ptyn && identity.ptyn != sent.ptyn)
+        add("PTYN=" + ToCommandText(*identity.ptyn, charset), &StationIdentity::ptyn);
+    if (identity.tp && identity.tp != sent.tp)
+        add("TP=" + Number(*identity.tp), &StationIdentity::tp);
+    if (identity.ta && identity.ta != sent.ta)
+        add("TA=" + Number(*identity.ta), &StationIdentity::ta);
+    if (identity.ms && identity.ms != sent.ms)
+        add("MS=" + Number(*identity.ms), &StationIdentity::ms);
+    if (identity.di && identity.di != sent.di)
+        add("DI=" + std::to_string(*identity.di), &StationIdentity::di);
+}
 }
 
 std::vector<PiraLine> BuildPiraCommandLines(const wxString& ps, const wxString& rt, bool split,
                                             std::optional<RdsDelay> delay,
                                             const PiraCache& cache, TextCharset charset,
-                                            bool rtPlus, const std::optional<RtPlusTags>& rtTags)
+                                            bool rtPlus, const std::optional<RtPlusTags>& rtTags,
+                                            const StationIdentity& identity)
 {
     std::vector<PiraLine> lines;
+    AddIdentityLines(identity, cache.identitySent, charset, lines);
 
     // An empty delay choice reads as 0 seconds, so the encoder gets a period of 0.
     const int seconds = delay ? delay->Seconds() : 0;
@@ -71,4 +103,5 @@ void RecordSent(const PiraLine& line, PiraCache& cache)
         cache.lastSplitSent = *line.recordsSplit;
     if (line.recordsRtPlusRunning)
         cache.lastRtPlusRunningSent = *line.recordsRtPlusRunning;
+    MergeIdentity(line.recordsIdentity, cache.identitySent);
 }

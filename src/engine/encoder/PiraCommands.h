@@ -9,6 +9,7 @@
 #include "engine/encoder/RdsCharset.h"
 #include "engine/encoder/RdsDelay.h"
 #include "engine/encoder/RtPlusTags.h"
+#include "engine/encoder/StationIdentity.h"
 
 // What the encoder was last told, for the whole run: LABPER=, DPS1MOD= and RTPRUN= go out only
 // when their value changes. -1 before the first line of its kind went out.
@@ -17,6 +18,9 @@ struct PiraCache
     int lastDelaySent = -1;
     int lastSplitSent = -1;          // 1 split, 0 scroll
     int lastRtPlusRunningSent = -1;  // 1 an item running, 0 none
+    // The identity fields the encoder was told since the connection began; a field not set is
+    // unknown, so it goes out with the next send that carries it.
+    StationIdentity identitySent;
 };
 
 // One command line and what the cache records once the line has really been written.
@@ -26,6 +30,7 @@ struct PiraLine
     std::optional<int> recordsDelay;  // a LABPER= line: the delay it carries
     std::optional<int> recordsSplit;  // a DPS1MOD= line: the mode it carries
     std::optional<int> recordsRtPlusRunning = std::nullopt;  // an RTPRUN= line: its state
+    StationIdentity recordsIdentity = {};  // an identity line: the one field it carries
 };
 
 // The command lines of one PIRA send, in order. "LABPER=" and "DPS1MOD=" come only when their
@@ -38,12 +43,15 @@ struct PiraLine
 // "RTPRUN=0" when the encoder may still run the last song's items, so they never stand on it.
 // With it off, the tags are ignored and the lines are as they always were, except that an
 // encoder last told "RTPRUN=1" is told "RTPRUN=0" before the RT.
+// The station's identity leads: "PI=", "PTY=", "PTYN=", "TP=", "TA=", "MS=", "DI=" for each
+// field that is set and differs from what the cache says the encoder was told.
 std::vector<PiraLine> BuildPiraCommandLines(const wxString& ps, const wxString& rt, bool split,
                                             std::optional<RdsDelay> delay,
                                             const PiraCache& cache,
                                             TextCharset charset = TextCharset::Latin1,
                                             bool rtPlus = false,
-                                            const std::optional<RtPlusTags>& rtTags = std::nullopt);
+                                            const std::optional<RtPlusTags>& rtTags = std::nullopt,
+                                            const StationIdentity& identity = {});
 
 // The line alone that tells an encoder no RT+ item runs.
 PiraLine BuildRtPlusStopLine();

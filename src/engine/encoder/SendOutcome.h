@@ -10,6 +10,8 @@ enum class SendOutcome
     EncoderStalled,      // a write or the drain made no progress within the stall limit
     EncoderGone,         // a write failed: the device vanished (USB adapter unplugged)
     Interrupted,         // the program was told to stop (platform/Interruption.h)
+    EncoderRefused,      // the encoder answered that it did not take a message (UECP)
+    NotAcknowledged,     // acknowledgements were asked for and the encoder gave none in time
 };
 
 inline bool IsSendFailure(SendOutcome outcome)

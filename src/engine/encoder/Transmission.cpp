@@ -1,5 +1,7 @@
 #include "engine/encoder/Transmission.h"
 
+#include <chrono>
+
 #include "engine/platform/EncoderAddress.h"
 #include "engine/platform/EncoderPortFactory.h"
 #include "engine/platform/Interruption.h"
@@ -74,6 +76,40 @@ void Transmission::Pause(unsigned long milliseconds)
         PauseUntil(m_schedule.NextPauseEnd(milliseconds, PauseClock::now()), milliseconds);
     if (IsInterruptionRequested() && m_outcome == SendOutcome::Sent)
         m_outcome = SendOutcome::Interrupted;
+}
+
+std::string Transmission::ReadAnswer(unsigned char end, int timeoutMs)
+{
+    std::string answer;
+    if (!IsGoing())
+        return answer;
+    const auto deadline = PauseClock::now() + std::chrono::milliseconds(timeoutMs);
+    char buffer[256];
+    for (;;)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              deadline - PauseClock::now())
+                              .count();
+        const int wait = left > 0 ? static_cast<int>(left) : 0;
+        const long count = m_port->Read(buffer, sizeof buffer, wait);
+        if (count <= 0)
+            return answer;
+        answer.append(buffer, static_cast<std::size_t>(count));
+        if (answer.size() >= 2 && static_cast<unsigned char>(answer.back()) == end)
+        {
+            // Only the last whole message counts: an older one answered an earlier write.
+            const std::size_t start = answer.find_last_of(static_cast<char>(end), answer.size() - 2);
+            return start == std::string::npos ? answer : answer.substr(start + 1);
+        }
+        if (wait == 0 || IsInterruptionRequested())
+            return answer;
+    }
+}
+
+void Transmission::Fail(SendOutcome outcome)
+{
+    if (m_outcome == SendOutcome::Sent)
+        m_outcome = outcome;
 }
 
 SendOutcome Transmission::End()

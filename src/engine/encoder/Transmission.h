@@ -34,6 +34,14 @@ public:
     // kept to the schedule (PauseSchedule.h); skipped once the transmission has failed.
     void Pause(unsigned long milliseconds);
 
+    // Waits up to timeoutMs for the encoder's answer, a message that ends in the byte end, and
+    // returns what came (empty when nothing did; the last message when several did). Reads
+    // nothing once the transmission has failed.
+    std::string ReadAnswer(unsigned char end, int timeoutMs);
+
+    // Ends the transmission with a failure the encoder reported: later writes are skipped.
+    void Fail(SendOutcome outcome);
+
     // Drains and closes the port (once) and says how the whole transmission went.
     SendOutcome End();
 

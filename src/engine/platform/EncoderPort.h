@@ -38,6 +38,10 @@ public:
     // the line; bounded like a write. A port without a line returns at once.
     virtual PortWriteStatus WaitUntilSent() = 0;
 
+    // Reads what the encoder sent back (platform/PortRead.h): up to size bytes, waiting up to
+    // timeoutMs for the first; 0 when nothing came, -1 on an error.
+    virtual long Read(void* data, std::size_t size, int timeoutMs) = 0;
+
     // Waits until the written bytes have left, within the bound, and releases the port.
     virtual PortWriteStatus Close() = 0;
 };

@@ -3,6 +3,7 @@
 #include "engine/platform/BoundedIo.h"
 #include "engine/platform/HostResolver.h"
 #include "engine/platform/Interruption.h"
+#include "engine/platform/PortRead.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -246,4 +247,9 @@ PortWriteStatus NetworkPort::Close()
     }
     m_broken = false;
     return status;
+}
+
+long NetworkPort::Read(void* data, std::size_t size, int timeoutMs)
+{
+    return ReadWithin(m_fd, data, size, timeoutMs);
 }

@@ -45,6 +45,8 @@ public:
     // pauses after each message always counted from its write. (Failed once a write failed.)
     PortWriteStatus WaitUntilSent() override;
 
+    long Read(void* data, std::size_t size, int timeoutMs) override;
+
     // TCP: waits until the peer has taken every byte written, then closes; a peer that takes
     // nothing more for the stall limit has the connection reset instead, so the close cannot
     // wait, and the drain ends Stalled. UDP: Failed when the last datagram was refused.

@@ -23,6 +23,8 @@ enum class PortProblemKind
     Unreachable,           // no route to the host or its network (ENETUNREACH, EHOSTUNREACH)
     TimedOut,              // no answer within the bound: the name lookup or the connection
     Other,                 // any other error of the system: see systemError
+    // The encoder itself:
+    EncoderRefused,        // it refused a message: systemError holds its code (UECP)
     // No problem, and no assurance either: a check before a send cannot tell whether the port
     // works (a UDP encoder answers nothing, so only a send can be refused).
     NotCheckable,

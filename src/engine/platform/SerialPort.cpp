@@ -2,6 +2,7 @@
 
 #include "engine/platform/BoundedIo.h"
 #include "engine/platform/EncoderAddress.h"
+#include "engine/platform/PortRead.h"
 #include "engine/platform/PortOpeners.h"
 #include "engine/platform/SerialLineSpeed.h"
 
@@ -345,4 +346,9 @@ PortWriteStatus SerialPort::Close()
     m_configured = false;
     m_baudRate = 0;
     return status;
+}
+
+long SerialPort::Read(void* data, std::size_t size, int timeoutMs)
+{
+    return ReadWithin(m_fd, data, size, timeoutMs);
 }

@@ -56,6 +56,8 @@ public:
     // the stall limit; never tcdrain(), which a line held by flow control keeps for good.
     PortWriteStatus WaitUntilSent() override;
 
+    long Read(void* data, std::size_t size, int timeoutMs) override;
+
     // Waits until the written bytes have left, then releases the device. A line whose output
     // makes no progress for the stall limit has its pending output discarded first, so that
     // the close itself cannot block; that drain then ends Stalled.

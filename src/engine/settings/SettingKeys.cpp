@@ -5,6 +5,8 @@
 #include "engine/encoder/EncoderProtocol.h"
 #include "engine/encoder/RdsCharset.h"
 #include "engine/encoder/RdsDelay.h"
+#include "engine/encoder/StationIdentity.h"
+#include "engine/encoder/UecpCommands.h"
 #include "engine/feed/SongTitle.h"
 #include "engine/languages/HelpViewerChoice.h"
 #include "engine/settings/Settings.h"
@@ -63,6 +65,35 @@ bool ParseLanguage(const wxString& text, Settings& settings)
     return language.has_value();
 }
 
+// Digits only, within the range: "+5", " 7" and "0x10" are none.
+std::optional<long> ParseRange(const wxString& text, long lowest, long highest)
+{
+    long value = 0;
+    if (text.empty() || !text.ToLong(&value) || value < lowest || value > highest)
+        return std::nullopt;
+    for (const wxUniChar c : text)
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    return value;
+}
+
+template <typename T>
+bool AssignRange(const wxString& text, long lowest, long highest, T& value)
+{
+    const std::optional<long> parsed = ParseRange(text.Strip(wxString::both), lowest, highest);
+    if (parsed)
+        value = static_cast<T>(*parsed);
+    return parsed.has_value();
+}
+
+template <typename T, typename U>
+bool AssignOptional(const std::optional<T>& parsed, std::optional<U>& value)
+{
+    if (parsed)
+        value = *parsed;
+    return parsed.has_value();
+}
+
 const char* const s_booleanValues = "1 or 0 (also true or false, yes or no, on or off)";
 }
 
@@ -103,10 +134,40 @@ const std::vector<SettingKey>& SettingKeys()
          "network is tcp://HOST:PORT or udp://HOST:PORT (an IPv6 address in brackets). Several "
          "encoders are listed separated by ; and each gets every send, all at the same time.",
          SettingText::Expanded, [](const wxString& t, S& s) { return s.comPort = t, true; }},
-        {"protocol", "0 (PCS Electronics) or 1 (PIRA)", "0", SettingSource::Window, true,
+        {"protocol", "0 (PCS Electronics), 1 (PIRA) or 2 (UECP)", "0", SettingSource::Window, true,
          "The encoder's protocol: 0 for PCS-Electronics frames (14400 baud), 1 for PIRA command "
-         "lines (2400 baud).",
+         "lines (2400 baud), 2 for UECP frames (uecpbaud, 9600 unless set). UECP has no dynamic "
+         "PS: the PS sent is the first page of the chosen PS mode, and its texts always go in "
+         "the RDS character set. The --protocol option wins for one run.",
          SettingText::Expanded, ParseProtocol},
+        // The station's identity, from Station Identity: a field without its key is never
+        // sent, so the encoder keeps its own value.
+        {"pi", "four hex digits, such as C201", "", SettingSource::Window, true,
+         "The Programme Identification code, sent over PIRA and UECP; absent: not sent.",
+         SettingText::Expanded,
+         [](const wxString& t, S& s) { return AssignOptional(ParsePi(t), s.identity.pi); }},
+        {"pty", "a number from 0 to 31", "", SettingSource::Window, true,
+         "The Programme Type, sent over PIRA and UECP; absent: not sent.", SettingText::Expanded,
+         [](const wxString& t, S& s) { return AssignOptional(ParsePty(t), s.identity.pty); }},
+        {"ptyn", "up to 8 characters", "", SettingSource::Window, true,
+         "The Programme Type Name, sent over PIRA and UECP; absent: not sent.",
+         SettingText::Expanded,
+         [](const wxString& t, S& s) { return AssignOptional(ParsePtyn(t), s.identity.ptyn); }},
+        {"tp", "0 or 1", "", SettingSource::Window, true,
+         "Traffic Programme: 1 when the station carries traffic news; absent: not sent.",
+         SettingText::Expanded,
+         [](const wxString& t, S& s) { return AssignOptional(ParseFlag(t), s.identity.tp); }},
+        {"ta", "0 or 1", "", SettingSource::Window, true,
+         "Traffic Announcement: 1 while one is on air; absent: not sent.", SettingText::Expanded,
+         [](const wxString& t, S& s) { return AssignOptional(ParseFlag(t), s.identity.ta); }},
+        {"ms", "0 or 1", "", SettingSource::Window, true,
+         "Music/Speech: 1 for music, 0 for speech; absent: not sent.", SettingText::Expanded,
+         [](const wxString& t, S& s) { return AssignOptional(ParseFlag(t), s.identity.ms); }},
+        {"di", "a number from 0 to 15", "", SettingSource::Window, true,
+         "Decoder Information, as its four bits (1 stereo, 2 artificial head, 4 compressed, 8 "
+         "dynamic PTY); absent: not sent.",
+         SettingText::Expanded,
+         [](const wxString& t, S& s) { return AssignOptional(ParseDi(t), s.identity.di); }},
         {"lang", "a language number of the toolkit", "", SettingSource::LanguageMenu, false,
          "The language chosen in the Language menu, as the toolkit numbers it; absent: the "
          "system's language when a pack is installed for it, else English.",
@@ -172,6 +233,34 @@ const std::vector<SettingKey>& SettingKeys()
              const std::optional<HelpViewerSetting> viewer = HelpViewerSettingFromName(t);
              return Assign(viewer, s.helpViewer);
          }},
+        // UECP's addressing and line: only read when the protocol is 2.
+        {"uecpsite", "a number from 0 to 1023", "0", SettingSource::Hand, true,
+         "The UECP site address the frames go to; 0 addresses every site.",
+         SettingText::Expanded,
+         [](const wxString& t, S& s) { return AssignRange(t, 0, 1023, s.uecp.address.site); }},
+        {"uecpencoder", "a number from 0 to 63", "0", SettingSource::Hand, true,
+         "The UECP encoder address the frames go to; 0 addresses every encoder of the site.",
+         SettingText::Expanded,
+         [](const wxString& t, S& s) { return AssignRange(t, 0, 63, s.uecp.address.encoder); }},
+        {"uecpsequence", "0 or 1", "1", SettingSource::Hand, true,
+         "1: UECP frames are numbered 1 to 255 in turn; 0: they carry no number.",
+         SettingText::Expanded,
+         [](const wxString& t, S& s) { return AssignRange(t, 0, 1, s.uecp.countSequence); }},
+        {"uecpdataset", "a number from 0 to 255", "0", SettingSource::Hand, true,
+         "The data set the UECP messages are for.", SettingText::Expanded,
+         [](const wxString& t, S& s) { return AssignRange(t, 0, 255, s.uecp.target.dataSet); }},
+        {"uecppsn", "a number from 0 to 255", "0", SettingSource::Hand, true,
+         "The programme service number the UECP messages are for.", SettingText::Expanded,
+         [](const wxString& t, S& s) { return AssignRange(t, 0, 255, s.uecp.target.service); }},
+        {"uecpack", "0 or 1", "0", SettingSource::Hand, true,
+         "1: every UECP frame must be acknowledged within 500 ms, or the send fails. With 0 no "
+         "answer is no failure; a negative acknowledgement fails the send either way, with the "
+         "encoder's reason.",
+         SettingText::Expanded,
+         [](const wxString& t, S& s) { return AssignRange(t, 0, 1, s.uecp.acknowledgements); }},
+        {"uecpbaud", "a serial line speed, such as 9600", "9600", SettingSource::Hand, true,
+         "The speed of a serial line to a UECP encoder.", SettingText::Expanded,
+         [](const wxString& t, S& s) { return AssignRange(t, 50, 4000000, s.uecp.baudRate); }},
     };
     return s_keys;
 }

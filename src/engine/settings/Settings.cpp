@@ -11,6 +11,7 @@
 #include "engine/platform/AtomicFile.h"
 #include "engine/platform/XdgConfigFolders.h"
 #include "engine/settings/SettingKeys.h"
+#include "engine/settings/StationKeys.h"
 #include "engine/settings/SettingsFile.h"
 
 namespace
@@ -138,6 +139,7 @@ bool WriteSettings(wxConfigBase& config, const Settings& settings)
     written = config.Write("sendToPs", settings.sendToPs) && written;
     written = WriteText(config, "comPort", settings.comPort) && written;
     written = config.Write("protocol", ToStoredIndex(settings.protocol)) && written;
+    written = WriteIdentity(config, settings.identity) && written;
     return written;
 }
 

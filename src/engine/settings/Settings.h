@@ -10,6 +10,8 @@
 #include "engine/encoder/RdsCharset.h"
 #include "engine/encoder/RdsDelay.h"
 #include "engine/feed/FeedFormat.h"
+#include "engine/encoder/StationIdentity.h"
+#include "engine/encoder/UecpCommands.h"
 #include "engine/languages/HelpViewerChoice.h"
 #include "engine/settings/SettingProblem.h"
 
@@ -34,6 +36,9 @@ struct Settings
     FeedFormat feedFormat;    // "titlesplit", "titleorder", "feedformat", "feedformatnoartist",
                               // "feedskip", "feedskip1", ..., "rtplus"
     HelpViewerSetting helpViewer = HelpViewerSetting::Automatic;  // "helpviewer"
+    StationIdentity identity;  // "pi", "pty", "ptyn", "tp", "ta", "ms", "di": absent, unset
+    UecpSettings uecp;         // "uecpsite", "uecpencoder", "uecpsequence", "uecpdataset",
+                               // "uecppsn", "uecpack", "uecpbaud"
 };
 
 // The record a settings file gives, and each key whose value could not be used.
@@ -54,8 +59,8 @@ SettingsReading ReadSettingsAndProblems(wxConfigBase& config);
 // The record alone.
 Settings ReadSettings(wxConfigBase& config);
 
-// Writes the nine keys of the window's entries into the store, in memory; FlushSettings puts
-// them on disk. "lang" is left alone: only the Language menu changes it (WriteLanguage), and so
+// Writes the nine keys of the window's entries and the station's identity (a field not set
+// removes its key) into the store, in memory; FlushSettings puts them on disk. "lang" is left alone: only the Language menu changes it (WriteLanguage), and so
 // are "charset", "nowplaying", "unattended", "helpviewer" and the feed format's keys, which
 // only the file sets: the store keeps them as it read them, and keeps them absent when absent.
 // Texts are stored so that they read back exactly, "$" and "%" included. False when the store

@@ -20,7 +20,7 @@ bool SameTexts(const Settings& a, const Settings& b)
     return a.ps == b.ps && a.rt == b.rt && a.staticText == b.staticText &&
            a.sendCurrent == b.sendCurrent && a.sendToPs == b.sendToPs &&
            DelaySeconds(a.delay) == DelaySeconds(b.delay) && a.split == b.split &&
-           a.charset == b.charset;
+           a.charset == b.charset && a.identity == b.identity;
 }
 }
 
@@ -40,6 +40,8 @@ ConfigureResult StationController::Configure(const RunConfiguration& run)
     link.delay = run.settings.delay;
     link.split = run.settings.split;
     link.charset = run.settings.charset;
+    link.identity = run.settings.identity;
+    link.uecp = run.settings.uecp;
     m_linkSettings = link;
     m_unattended = m_attendance == Attendance::Nobody || run.settings.unattended;
     if (!before || run.nowPlayingPath != GetNowPlayingPath())
@@ -99,6 +101,7 @@ StationController::ConnectResult StationController::Connect()
     m_pending.reset();
     m_owingEncoders.clear();
     m_retryPause = std::chrono::milliseconds(0);
+    m_link.ForgetIdentitySent();  // the first send of a connection tells the identity
     m_state = ConnectionState::Connected;
     return ConnectResult::Connected;
 }
@@ -121,6 +124,7 @@ void StationController::ConnectUnattended()
     m_owingEncoders.clear();
     m_retryPause = std::chrono::milliseconds(0);
     m_retryAt = Clock::time_point();
+    m_link.ForgetIdentitySent();
     m_textsPending = true;
     m_state = ConnectionState::Connected;
 }

@@ -77,6 +77,11 @@ wxString PortProblemText(const PortProblem& problem, bool translate)
     case PortProblemKind::TimedOut:
         return wxString::Format(text(wxTRANSLATE("%s did not answer within 2 seconds")),
                                 Device(problem));
+    case PortProblemKind::EncoderRefused:
+        return wxString::Format(text(wxTRANSLATE("the encoder at %s refused the message: %s "
+                                                  "(code %d)")),
+                                Device(problem), text(problem.systemErrorText.c_str()),
+                                problem.systemError);
     case PortProblemKind::NotCheckable:
         return wxString::Format(text(wxTRANSLATE("%s cannot be checked before a send: a UDP "
                                                   "encoder answers nothing, so only a failed "
@@ -128,6 +133,8 @@ wxString DescribePortProblemBriefly(const PortProblem& problem)
         return wxGetTranslation("unreachable");
     case PortProblemKind::TimedOut:
         return wxGetTranslation("no answer");
+    case PortProblemKind::EncoderRefused:
+        return wxGetTranslation("refused by the encoder");
     case PortProblemKind::NotCheckable:
         return wxGetTranslation("cannot be checked before a send");
     case PortProblemKind::Other:
@@ -147,6 +154,12 @@ wxString DescribeSendFailureForBox(SendOutcome outcome, const PortProblem& probl
     case SendOutcome::EncoderGone:
         return wxGetTranslation("The encoder stopped taking data: the send was cut short. "
                                 "Check the cable and the encoder, then send again.");
+    case SendOutcome::EncoderRefused:
+        return WithReason(wxGetTranslation("The encoder refused the texts."), problem);
+    case SendOutcome::NotAcknowledged:
+        return wxGetTranslation("The encoder did not acknowledge the texts within half a "
+                                "second. Check its site and encoder address, or turn "
+                                "acknowledgements off (uecpack=0).");
     case SendOutcome::Interrupted:
     case SendOutcome::Sent:
     case SendOutcome::NothingToSend:
@@ -170,6 +183,10 @@ const char* DescribeSendFailureReason(SendOutcome outcome)
         return wxTRANSLATE("the encoder is gone: the device vanished");
     case SendOutcome::Interrupted:
         return wxTRANSLATE("the program was told to stop");
+    case SendOutcome::EncoderRefused:
+        return wxTRANSLATE("the encoder refused the message");
+    case SendOutcome::NotAcknowledged:
+        return wxTRANSLATE("the encoder did not acknowledge the message");
     case SendOutcome::Sent:
     case SendOutcome::NothingToSend:
         break;

@@ -339,7 +339,7 @@ TEST_F(EncoderSim, ShowsWhatTheProgramSendsThroughItsLink)
 }
 
 // What a newcomer sees on the terminal: RDS codes as UTF-8 letters with the table's hint, and a
-// flood of zero bytes at a rate neither protocol uses as a flag, one line and its count.
+// flood of zero bytes at a rate no protocol uses as a flag, one line and its count.
 TEST_F(EncoderSim, PrintsRdsTextAsUtf8AndCollapsesAFlood)
 {
     SimProcess sim;
@@ -351,7 +351,7 @@ TEST_F(EncoderSim, PrintsRdsTextAsUtf8AndCollapsesAFlood)
     WriteAll(fd, "RT1=Canci\x86n \x8A" "and\x88\r");
     EXPECT_TRUE(sim.WaitForLine("  state: ", 10s));
 
-    ASSERT_TRUE(SetRawLine(fd, 9600));
+    ASSERT_TRUE(SetRawLine(fd, 4800));
     WriteAll(fd, std::string(4000, '\0'));
     EXPECT_TRUE(sim.WaitForLine("PCS-Electronics set received", 10s));
     close(fd);
@@ -366,7 +366,8 @@ TEST_F(EncoderSim, PrintsRdsTextAsUtf8AndCollapsesAFlood)
         "PIRA RT1=\"Canción Ñandú\" (RDS character table): RadioText",
         "  line: 2400 baud 8N1",
         "  state: PS (none), PS mode not set, label period not set, RT \"Canción Ñandú\" (RDS character table)",
-        "bytes at 9600 baud 8N1, a speed neither protocol uses (PIRA listens at 2400 baud, PCS-Electronics at 14400 baud)",
+        "bytes at 4800 baud 8N1, a speed no protocol uses here (PIRA listens at 2400 baud, PCS-Electronics at 14400 "
+        "baud, UECP at 9600 baud)",
         "malformed PCS-Electronics frame: no tag after 0x00",
         "  ... (repeated 3998 more times)",
         "truncated frame: the line went quiet inside the tag \"\"",
@@ -534,7 +535,8 @@ TEST(EncoderSimOptions, HelpPrintsUsage)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     const auto lines = sim.Lines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines[0], "Usage: telvio-encoder-sim [--link PATH] [--listen ADDRESS] [--quiet-gap-ms N]");
+    EXPECT_EQ(lines[0], "Usage: telvio-encoder-sim [--link PATH] [--listen ADDRESS] [--quiet-gap-ms N] "
+                        "[--uecp-ack CODE]");
 
     // Each option of the table, its help wrapped within 79 columns beside it.
     const std::vector<std::string> expected{
@@ -546,6 +548,9 @@ TEST(EncoderSimOptions, HelpPrintsUsage)
         "                     free one), announced as the port name to use, such as",
         "                     tcp://127.0.0.1:4001",
         "  --quiet-gap-ms N   a pause of N ms (1 to 60000) ends a message (default 300)",
+        "  --uecp-ack CODE    answer every UECP frame with an acknowledgement: 0 a",
+        "                     positive one, 1 to 255 a negative one with that code (a",
+        "                     frame with a bad CRC gets code 1); by default none",
         "  -h, --help         show this help and exit",
         "  --version          show the version and exit",
     };

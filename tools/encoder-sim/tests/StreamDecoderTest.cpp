@@ -75,9 +75,10 @@ TEST(LineReport, PiraReportsTheLineWhenItChanges)
 // nothing to print; a quiet gap or a new rate names it again.
 TEST(LineReport, ForeignRateFlaggedEvenWhenNothingDecodes)
 {
-    const LineSettings slow{9600, 8, 'N', 1};
+    const LineSettings slow{4800, 8, 'N', 1};
     const std::string flag =
-        "bytes at 9600 baud 8N1, a speed neither protocol uses (PIRA listens at 2400 baud, PCS-Electronics at 14400 baud)";
+        "bytes at 4800 baud 8N1, a speed no protocol uses here (PIRA listens at 2400 baud, PCS-Electronics at 14400 baud, "
+        "UECP at 9600 baud)";
     StreamDecoder decoder;
     EXPECT_EQ(Feed(decoder, "DPS1=HE", slow), std::vector<std::string>{flag});
     EXPECT_TRUE(Feed(decoder, "LLO", slow).empty());
@@ -85,9 +86,9 @@ TEST(LineReport, ForeignRateFlaggedEvenWhenNothingDecodes)
               std::vector<std::string>{"incomplete PIRA line, the line went quiet before its CR: \"DPS1=HELLO\""});
 
     EXPECT_EQ(Feed(decoder, std::string("\0RT\x01", 4), slow), std::vector<std::string>{flag});
-    const auto other = Feed(decoder, "ab", LineSettings{4800, 8, 'N', 1});
+    const auto other = Feed(decoder, "ab", LineSettings{1200, 8, 'N', 1});
     ASSERT_EQ(other.size(), 1u);
-    EXPECT_EQ(other[0].rfind("bytes at 4800 baud 8N1, a speed neither protocol uses", 0), 0u) << other[0];
+    EXPECT_EQ(other[0].rfind("bytes at 1200 baud 8N1, a speed no protocol uses here", 0), 0u) << other[0];
     decoder.Flush();
 
     EXPECT_TRUE(Feed(decoder, "DPS1=A", s_pira).empty());
