@@ -92,7 +92,7 @@ minimal_ms=$(col minimal 1); minimal_kb=$(col minimal 2)
 for lang in en es; do
   t_ms=$(col "telvio.$lang" 1); t_kb=$(col "telvio.$lang" 2)
   s_ms=$(col "same.$lang" 1); s_kb=$(col "same.$lang" 2)
-  row "start-up ms ($lang) vs same-controls" "$t_ms" "$s_ms" 1.10
+  row "start-up ms ($lang) vs same-controls" "$t_ms" "$s_ms" 1.05
   row "start-up ms ($lang) vs minimal" "$t_ms" "$minimal_ms" ""
   row "memory KiB ($lang) vs same-controls" "$t_kb" "$s_kb" 1.10
   row "memory KiB ($lang) vs minimal" "$t_kb" "$minimal_kb" ""
