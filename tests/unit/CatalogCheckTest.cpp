@@ -20,6 +20,9 @@ struct CatalogCase
     const char* name;
     std::string bytes;
     bool safe;
+    // Megabytes of padding after the bytes, added only when the case runs: the cases are
+    // made when the test program starts, for every test it runs.
+    int paddingMiB = 0;
 };
 
 void PrintTo(const CatalogCase& c, std::ostream* out)
@@ -50,7 +53,11 @@ protected:
 
 TEST_P(CatalogCheckTest, RefusesWhatTheToolkitCouldNotParseSafely)
 {
-    const std::string path = Write("messages.mo", GetParam().bytes);
+    const std::string path =
+        Write("messages.mo", GetParam().paddingMiB == 0
+                                 ? GetParam().bytes
+                                 : BuildCatalog(GetParam().bytes +
+                                                std::string(GetParam().paddingMiB << 20, 'x')));
     EXPECT_EQ(GetParam().safe, IsCatalogSafe(path));
 }
 
@@ -133,9 +140,7 @@ INSTANTIATE_TEST_SUITE_P(
         CatalogCase{"LastStringWithoutItsNul", s_spanish.substr(0, s_spanish.size() - 1), false},
         CatalogCase{"NoHeader", BuildCatalogOf({{"Save", "Guardar"}}), false},
         CatalogCase{"NoEntries", BuildCatalogOf({}) + std::string(8, '\0'), false},
-        CatalogCase{"Huge",
-                    BuildCatalog(CatalogHeader(NestedPluralForms(1)) + std::string(5 << 20, 'x')),
-                    false},
+        CatalogCase{"Huge", CatalogHeader(NestedPluralForms(1)), false, 5},
         CatalogCase{"NotACatalog", std::string("hello, world, this is no catalog"), false},
         CatalogCase{"Empty", std::string(), false},
         CatalogCase{"OnlyTheHeaderWords", s_spanish.substr(0, 28), false},
