@@ -136,8 +136,8 @@ TEST_P(PortAdviceTest, TheCheckSaysWhatFits)
 INSTANTIATE_TEST_SUITE_P(
     Cases, PortAdviceTest,
     testing::Values(
-        AdviceCase{"HostAndPort", "192.0.2.20:4001", PortProblemKind::Missing,
-                   "/dev/192.0.2.20:4001 does not exist: did you mean tcp://192.0.2.20:4001?"},
+        AdviceCase{"HostAndPort", "127.0.0.20:4001", PortProblemKind::Missing,
+                   "/dev/127.0.0.20:4001 does not exist: did you mean tcp://127.0.0.20:4001?"},
         AdviceCase{"NameAndPort", "encoder.lan:4001", PortProblemKind::Missing,
                    "/dev/encoder.lan:4001 does not exist: did you mean tcp://encoder.lan:4001?"},
         AdviceCase{"Ipv6AndPort", "[::1]:4001", PortProblemKind::Missing,
@@ -146,8 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         AdviceCase{"NoPortNumber", "telvio-no-such-port:x", PortProblemKind::Missing,
                    "/dev/telvio-no-such-port:x does not exist: check the cable or the USB "
                    "adapter"},
-        AdviceCase{"PortOutOfRange", "192.0.2.20:70000", PortProblemKind::Missing,
-                   "/dev/192.0.2.20:70000 does not exist: check the cable or the USB adapter"},
+        AdviceCase{"PortOutOfRange", "127.0.0.20:70000", PortProblemKind::Missing,
+                   "/dev/127.0.0.20:70000 does not exist: check the cable or the USB adapter"},
         AdviceCase{"PlainMissingDevice", "ttyTelvioMissing", PortProblemKind::Missing,
                    "/dev/ttyTelvioMissing does not exist: check the cable or the USB adapter"},
         // Every process has /dev/null open; it is no serial line, whoever holds it.

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include <wx/translation.h>
-
 bool IsHiddenByServiceSandbox(const wxString& path)
 {
     for (const char* hidden : {"/home", "/root", "/run/user", "/tmp", "/var/tmp"})
@@ -27,9 +25,4 @@ wxString DescribeNowPlayingUnseenForLog(const wxString& path, int error, bool sa
 wxString DescribeNowPlayingSeenAgainForLog(const wxString& path)
 {
     return wxString::Format("The now-playing file %s can be read again", path);
-}
-
-wxString DescribeNowPlayingUnseenBriefly()
-{
-    return wxGetTranslation("no now-playing file");
 }

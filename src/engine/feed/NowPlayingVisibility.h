@@ -16,6 +16,3 @@ wxString DescribeNowPlayingUnseenForLog(const wxString& path, int error, bool sa
 
 // The log line when it can be seen again.
 wxString DescribeNowPlayingSeenAgainForLog(const wxString& path);
-
-// A few words for a status: the file is not there to read.
-wxString DescribeNowPlayingUnseenBriefly();
