@@ -18,9 +18,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/encoder/EncoderLink.h"
+#include "engine/platform/Pause.h"
 #include "engine/platform/SerialPort.h"
 #include "support/AsNobody.h"
-#include "support/PauseStubs.h"
 #include "engine/platform/UucpLock.h"
 #include "support/PortProblemPrint.h"
 #include "support/PtyPair.h"
@@ -319,6 +319,12 @@ pid_t StartChild(uid_t uid, int& ready, const std::function<bool()>& body)
     return child;
 }
 
+void PauseForever(unsigned long)
+{
+    for (;;)
+        pause();
+}
+
 bool KillMidWay(pid_t child, int ready)
 {
     char answer = 0;
@@ -342,15 +348,17 @@ TEST_F(PortInUseTest, SendKilledMidWayDoesNotLockOutTheNextOne)
     const std::string lockFile = m_lockFile;
     const int master = m_pty.MasterFd();
     const pid_t sender = StartChild(kNobody, ready, [&path, &lockFile, master] {
-        // Nobody reads the other end: the send fills the line's buffer and blocks mid-way.
+        // The first pause after the first frame never ends: the send stays mid-way, port
+        // open and locked, until the kill. (A send that ran on would release the port before
+        // a busy machine let this thread see it under way.)
         static EncoderLink link;
         link.SetPortName(wxString::FromUTF8(path));
         link.SetProtocol(EncoderProtocol::PcsElectronics);
-        SetPauseFunction(SkipPause);
-        std::thread([] { link.Send("RADIO", wxString('x', 64 * 1024)); }).detach();
+        SetPauseFunction(PauseForever);
+        std::thread([] { link.Send("RADIO", "Song"); }).detach();
         // Under way once its lock file names this process and bytes have reached the line.
         const std::string mine = HdbText(getpid());
-        for (int i = 0; i < 2000; ++i)
+        for (int i = 0; i < 20000; ++i)
         {
             pollfd line{master, POLLIN, 0};
             if (ReadWholeFile(lockFile) == mine && poll(&line, 1, 0) == 1)
