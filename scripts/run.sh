@@ -34,8 +34,11 @@ sendCurrent=1
 sendToPs=0
 comPort=$demo/encoder
 protocol=0
+charset=rds
 CONF
 fi
+# A demo folder from before the Character set menu: its titles are accented.
+grep -q '^charset=' "$demo/config/Telvio.conf" || echo 'charset=rds' >> "$demo/config/Telvio.conf"
 
 # Accented titles, written as UTF-8 as Linux playout programs write them; the program sends
 # them in the RDS character set, so the simulated encoder shows them as a radio would.
@@ -61,4 +64,4 @@ pids+=($!)
 pids+=($!)
 
 echo "Demo: press \"Connect\", then \"Send\"; the simulated encoder prints what radios show."
-XDG_CONFIG_HOME="$demo/config" "$build/telvio" --charset=rds
+XDG_CONFIG_HOME="$demo/config" "$build/telvio"

@@ -107,6 +107,8 @@ bool App::OnInit()
     // that is there but cannot be read is reported, and a NUL byte in it costs no line.
     SettingsFileState settingsState;
     std::unique_ptr<wxFileConfig> store = OpenSettingsFile(GetSettingsFilePath(), settingsState);
+    if (settingsState == SettingsFileState::Missing)
+        SetNewInstallationDefaults(*store);
     m_run = MakeRunConfiguration(*store, m_commandLine);
 
     // The language first: every box from here on speaks it.

@@ -33,5 +33,8 @@ wxString DescribeStartup(int language, const wxFrame& frame, HelpBookController&
 
     report << "help book: " << help.GetBookPath()
            << (help.HasBook() ? " (loaded)" : " (not loaded)") << "\n";
+
+    const wxMenuItem* rds = frame.GetMenuBar()->FindItem(ID_CHARSET_RDS);
+    report << "character set: " << (rds && rds->IsChecked() ? "rds" : "latin1") << "\n";
     return report;
 }

@@ -68,10 +68,15 @@ private:
     void OnHideWindow(wxCommandEvent& event);
     void OnHelpContents(wxCommandEvent& event);
     void OnLanguage(wxCommandEvent& event);
+    // The character set of the texts sent: in force at once, and stored in the settings file
+    // at once (as the Language menu stores its choice).
+    void OnCharset(wxCommandEvent& event);
+    void OnUpdateCharset(wxUpdateUIEvent& event);
 
     void CreateControls();
     void CreateMenus();
     wxMenu* CreateLanguageMenu();
+    wxMenu* CreateCharsetMenu();
     void LoadSettings();
 
     // Moves the settings record into the controls or out of them: one list of which control

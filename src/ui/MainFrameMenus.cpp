@@ -14,6 +14,18 @@ void AppendItem(wxMenu* menu, int id, const wxString& label)
 }
 }
 
+// The two sets as radio items, the run's checked; the mark then follows the station
+// (OnUpdateCharset).
+wxMenu* MainFrame::CreateCharsetMenu()
+{
+    wxMenu* menu = new wxMenu;
+    menu->AppendRadioItem(ID_CHARSET_RDS, wxGetTranslation("&RDS character table"));
+    menu->AppendRadioItem(ID_CHARSET_LATIN1, wxGetTranslation("&ISO-8859-1 (Latin-1)"));
+    const bool rds = m_setup.run.settings.charset == TextCharset::Rds;
+    menu->Check(rds ? ID_CHARSET_RDS : ID_CHARSET_LATIN1, true);
+    return menu;
+}
+
 void MainFrame::CreateMenus()
 {
     m_menuBar = new wxMenuBar(0);
@@ -22,6 +34,7 @@ void MainFrame::CreateMenus()
     AppendItem(fileMenu, wxID_SAVE, WithAccelerator(wxGetTranslation("&Save Settings"), "Ctrl+S"));
     AppendItem(fileMenu, ID_STATION_IDENTITY,
                WithAccelerator(wxGetTranslation("Station &identity..."), "Ctrl+I"));
+    fileMenu->Append(ID_CHARSET_MENU, wxGetTranslation("&Character set"), CreateCharsetMenu());
     AppendItem(fileMenu, ID_HIDE_WINDOW, WithAccelerator(wxGetTranslation("&Hide window"), "Ctrl+H"));
     fileMenu->AppendSeparator();
     AppendItem(fileMenu, wxID_EXIT, WithAccelerator(wxGetTranslation("&Exit"), "Alt+F4"));

@@ -1,6 +1,5 @@
 // The Language menu as the frame builds it from the packs beside the executable, and what
 // choosing one of its items does.
-#include <dlfcn.h>
 #include <sys/stat.h>
 
 #include <wx/ffile.h>
@@ -19,17 +18,6 @@ const char kAskText[] = "The change of language will take effect the next time y
 // Left in {dir}/Lang by this fixture only, so that a folder a crashed run left behind can be
 // told from one that something else put there.
 const char kMarker[] = ".made-by-language-menu-test";
-
-// Chooses the item the way a click does: GTK moves the radio mark, then the toolkit sends the
-// command to the frame.
-void ActivateMenuItem(wxMenuItem* item)
-{
-    using ActivateFunction = int (*)(GtkWidget*);
-    const auto activate =
-        reinterpret_cast<ActivateFunction>(dlsym(RTLD_DEFAULT, "gtk_widget_activate"));
-    ASSERT_NE(activate, nullptr);
-    activate(item->GetMenuItem());
-}
 
 class LanguageMenuTest : public GuiTest
 {

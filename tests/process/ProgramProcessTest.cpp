@@ -174,6 +174,34 @@ TEST_F(ProgramProcessTest, StartsInTheSystemsLanguageWithoutAStoredChoice)
     EXPECT_FALSE(fs::exists(m_home / ".config/Telvio.conf")) << "the choice was stored";
 }
 
+// A new installation sends the RDS table, which receivers show accents with; a settings file
+// without the key is an older installation's, whose encoder may convert ISO-8859-1 itself.
+TEST_F(ProgramProcessTest, FirstStartTakesTheRdsTableAndAFileWithoutTheKeyKeepsLatin1)
+{
+    InstallHost();
+    const struct
+    {
+        const char* file;  // nullptr: no settings file
+        const char* charset;
+    } cases[] = {{nullptr, "rds"}, {"ps=RADIO\n", "latin1"}, {"charset=rds\n", "rds"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file ? c.file : "(no file)");
+        const fs::path file = m_home / ".config/Telvio.conf";
+        fs::remove(file);
+        if (c.file)
+            std::ofstream(file) << c.file;
+        ASSERT_TRUE(Start(m_program, {"--report-startup"})) << "cannot start " << m_program;
+        std::string line;
+        while (m_child.ReadLine(line, 30s) && line.rfind("character set: ", 0) != 0)
+        {
+        }
+        EXPECT_EQ(line, std::string("character set: ") + c.charset);
+        EXPECT_EQ(fs::exists(file), c.file != nullptr) << "the start wrote a settings file";
+        m_child.Stop();
+    }
+}
+
 // The visible windows of the program, once there are `count` of them; empty when there never are.
 std::vector<std::string> AwaitWindows(pid_t pid, size_t count, std::chrono::seconds timeout)
 {

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include <dlfcn.h>
+
 #include <wx/config.h>
 #include <wx/evtloop.h>
 #include <wx/ffile.h>
@@ -47,6 +49,15 @@ void ChooseMenu(wxFrame* frame, int id)
     wxCommandEvent event(wxEVT_MENU, id);
     event.SetEventObject(frame);
     frame->GetEventHandler()->ProcessEvent(event);
+}
+
+void ActivateMenuItem(wxMenuItem* item)
+{
+    using ActivateFunction = int (*)(GtkWidget*);
+    const auto activate =
+        reinterpret_cast<ActivateFunction>(dlsym(RTLD_DEFAULT, "gtk_widget_activate"));
+    ASSERT_NE(activate, nullptr);
+    activate(item->GetMenuItem());
 }
 
 void GuiTest::SetUp()

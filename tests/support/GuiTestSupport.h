@@ -83,6 +83,10 @@ void ClickButton(wxWindow* top, int id);
 // Sends a menu command to the frame, as choosing the item would.
 void ChooseMenu(wxFrame* frame, int id);
 
+// Chooses the item the way a click does: GTK moves a radio item's mark, then the toolkit sends
+// the command to the frame.
+void ActivateMenuItem(wxMenuItem* item);
+
 // Each test runs with its own empty XDG configuration folders, a fresh settings object and no
 // windows left over from the test before.
 class GuiTest : public ::testing::Test

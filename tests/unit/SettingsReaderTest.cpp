@@ -13,6 +13,7 @@
 #include "engine/config/ServiceConfiguration.h"
 #include "engine/settings/SettingKeys.h"
 #include "engine/settings/Settings.h"
+#include "engine/settings/SettingsDocumentation.h"
 #include "engine/settings/SettingsFile.h"
 #include "support/TempFolder.h"
 
@@ -164,6 +165,24 @@ TEST(SettingKeys, EachKeyIsDocumentedAndFound)
     EXPECT_EQ(FindSettingKey("feedskip12"), FindSettingKey("feedskip"));
     EXPECT_EQ(FindSettingKey("feedskipx"), nullptr);
     EXPECT_EQ(FindSettingKey("nosuchkey"), nullptr);
+}
+
+// The shipped examples read without a problem, setting only what a new installation starts with:
+// the RDS table; every other key stays at its default.
+TEST(SettingKeys, ExampleConfigurationsSetOnlyTheNewInstallationsCharset)
+{
+    for (const std::vector<SettingKey>& keys : {SettingKeys(), ServiceSettingKeys()})
+    {
+        const std::string example = FormatExampleConfiguration(keys, "An example");
+        const SettingsReading reading = ReadFile(example);
+        EXPECT_TRUE(reading.problems.empty()) << example;
+        EXPECT_EQ(TextCharset::Rds, reading.settings.charset);
+        const Settings defaults;
+        EXPECT_EQ(defaults.protocol, reading.settings.protocol);
+        EXPECT_EQ(defaults.comPort, reading.settings.comPort);
+        EXPECT_EQ(defaults.feedFormat.rtPlus, reading.settings.feedFormat.rtPlus);
+        EXPECT_NE(example.find("\n#charset=latin1\ncharset=rds\n"), std::string::npos) << example;
+    }
 }
 
 // ---- the run configuration: the command line over the file, a named file over the host ----

@@ -1,6 +1,6 @@
-// Choosing a language adds or changes "lang" in the settings file as it is on disk, and nothing
-// else. It used to save the program's store, which after a start that could not read the file
-// held nothing: the file was replaced by one holding only "lang".
+// Choosing a language (or a character set) adds or changes its key in the settings file as it
+// is on disk, and nothing else. It used to save the program's store, which after a start that
+// could not read the file held nothing: the file was replaced by one holding only "lang".
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -71,11 +71,60 @@ TEST_F(StoreLanguageTest, KeepsEveryOtherLineAndAddsOrChangesLang)
     EXPECT_EQ(wxLANGUAGE_ENGLISH, ReadSettings(*OpenSettingsFile(m_path, "", state)).language);
 }
 
-TEST_F(StoreLanguageTest, MissingFileAndFolderAreCreatedHoldingLang)
+// A file the program creates is a new installation's: it holds the RDS table beside the key
+// stored, so that the next start does not fall back to the older files' latin1.
+TEST_F(StoreLanguageTest, MissingFileAndFolderAreCreatedHoldingTheKeyAndTheNewCharset)
 {
-    const std::string path = m_folder / "config/Telvio.conf";
-    ASSERT_TRUE(StoreLanguage(path, wxLANGUAGE_SPANISH));
-    EXPECT_EQ("lang=" + std::to_string(wxLANGUAGE_SPANISH) + "\n", ReadWholeFile(path));
+    const std::string langPath = m_folder / "lang/Telvio.conf";
+    ASSERT_TRUE(StoreLanguage(langPath, wxLANGUAGE_SPANISH));
+    EXPECT_EQ("charset=rds\nlang=" + std::to_string(wxLANGUAGE_SPANISH) + "\n",
+              ReadWholeFile(langPath));
+
+    const std::string charsetPath = m_folder / "charset/Telvio.conf";
+    ASSERT_TRUE(StoreCharset(charsetPath, TextCharset::Latin1));
+    EXPECT_EQ("charset=latin1\n", ReadWholeFile(charsetPath));
+}
+
+TEST_F(StoreLanguageTest, CharsetIsAddedToAFileWithoutItAndChangedInPlace)
+{
+    WriteWhole(m_path, "ps=OPERATOR\n# the studio encoder\nprotocol=1\n");
+    ASSERT_TRUE(StoreCharset(m_path, TextCharset::Rds));
+    EXPECT_EQ("ps=OPERATOR\n# the studio encoder\nprotocol=1\ncharset=rds\n", ReadWholeFile(m_path));
+    ASSERT_TRUE(StoreCharset(m_path, TextCharset::Latin1));
+    EXPECT_EQ("ps=OPERATOR\n# the studio encoder\nprotocol=1\ncharset=latin1\n",
+              ReadWholeFile(m_path));
+}
+
+// What a first start reads: the RDS table where neither the user's store nor the machine-wide
+// file says otherwise; a file without the key (an older installation) is not a first start.
+TEST_F(StoreLanguageTest, NewInstallationDefaultsLeaveAnyCharsetAlreadyThere)
+{
+    struct Case
+    {
+        const char* machineFile;
+        TextCharset expected;
+    };
+    const Case cases[] = {
+        {"", TextCharset::Rds},
+        {"ps=HOUSE\n", TextCharset::Rds},
+        {"charset=latin1\n", TextCharset::Latin1},
+    };
+    const std::string machine = m_folder / "machine.conf";
+    for (const Case& c : cases)
+    {
+        WriteWhole(machine, c.machineFile);
+        SettingsFileState state;
+        const std::unique_ptr<wxFileConfig> store = OpenSettingsFile(m_path, machine, state);
+        ASSERT_EQ(SettingsFileState::Missing, state);
+        SetNewInstallationDefaults(*store);
+        EXPECT_EQ(c.expected, ReadSettings(*store).charset) << c.machineFile;
+    }
+
+    WriteWhole(m_path, "charset=latin1\n");
+    SettingsFileState state;
+    const std::unique_ptr<wxFileConfig> store = OpenSettingsFile(m_path, "", state);
+    SetNewInstallationDefaults(*store);
+    EXPECT_EQ(TextCharset::Latin1, ReadSettings(*store).charset);
 }
 
 // The fault as found: a file of mode 000 that belongs to another user, in a folder the user

@@ -31,14 +31,17 @@ const char* const s_telvioHeading =
     "Telvio.conf: the settings of telvio, in ~/.config/Telvio.conf (or "
     "$XDG_CONFIG_HOME/Telvio.conf), with machine-wide defaults in /etc/Telvio.conf. One "
     "key=value line each; a line that starts with # is a comment. Each key below is shown "
-    "with its default, commented out: remove the # and change the value to set it.";
+    "with its default, commented out: remove the # and change the value to set it. Only "
+    "charset is set, to rds, as a new installation starts.";
 
 const char* const s_telviodHeading =
     "telviod.conf: the configuration of telviod, the service (the system service reads "
     "/etc/telvio/telviod.conf; --config names another). The keys are those of Telvio.conf; "
     "comPort must be set, and nowplaying unless Aircue is installed. One key=value line each; "
     "a line that starts with # is a comment. Each key below is shown with its default, "
-    "commented out. A value the service cannot use stops it from starting (exit status 78), "
+    "commented out; only charset is set, to rds, which receivers show accents right with "
+    "(without the key the service sends latin1). A value the service cannot use stops it "
+    "from starting (exit status 78), "
     "naming the key.";
 }
 

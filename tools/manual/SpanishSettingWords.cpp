@@ -73,10 +73,13 @@ const Translation s_translations[] = {
       "del sistema si hay un paquete instalado para él, si no inglés."}},
     {"charset",
      {"latin1 o rds",
-      "El juego de caracteres de los textos enviados: latin1 envía ISO-8859-1; rds envía cada "
-      "carácter con su código en la tabla de caracteres RDS que usan los receptores, una letra "
-      "que falta en la tabla como su letra base y cualquier otra cosa como ?. La opción "
-      "--charset manda durante una ejecución."}},
+      "El juego de caracteres de los textos enviados, elegido en Archivo, Juego de caracteres: "
+      "rds envía cada carácter con su código en la tabla de caracteres RDS que usan los "
+      "receptores (los acentos se ven bien), una letra que falta en la tabla como su letra base "
+      "y cualquier otra cosa como ?; latin1 envía ISO-8859-1, para un codificador que lo "
+      "convierte él mismo. Un archivo sin la clave sigue con latin1, como enviaban las "
+      "versiones anteriores; una instalación nueva empieza con rds y el archivo de "
+      "configuración que crea lo guarda. La opción --charset manda durante una ejecución."}},
     {"nowplaying",
      {"la ruta de un archivo",
       "El archivo de la canción en antena de cualquier programa de emisión, que se lee en lugar "

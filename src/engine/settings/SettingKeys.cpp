@@ -168,17 +168,20 @@ const std::vector<SettingKey>& SettingKeys()
          "dynamic PTY); absent: not sent.",
          SettingText::Expanded,
          [](const wxString& t, S& s) { return AssignOptional(ParseDi(t), s.identity.di); }},
-        {"lang", "a language number of the toolkit", "", SettingSource::LanguageMenu, false,
+        {"lang", "a language number of the toolkit", "", SettingSource::Menu, false,
          "The language chosen in the Language menu, as the toolkit numbers it; absent: the "
          "system's language when a pack is installed for it, else English.",
          SettingText::Expanded, ParseLanguage},
-        {"charset", "latin1 or rds", "latin1", SettingSource::Hand, true,
-         "The character set of the texts sent: latin1 sends ISO-8859-1; rds sends each "
-         "character as its code in the RDS character table that receivers use, a letter the "
-         "table lacks as its base letter, anything else as ?. The --charset option wins for "
-         "one run.",
+        {"charset", "latin1 or rds", "latin1", SettingSource::Menu, true,
+         "The character set of the texts sent, chosen in File, Character set: rds sends each "
+         "character as its code in the RDS character table that receivers use (accents show "
+         "right), a letter the table lacks as its base letter, anything else as ?; latin1 "
+         "sends ISO-8859-1, for an encoder that converts it itself. A file without the key "
+         "keeps latin1, as older versions sent; a new installation starts with rds and the "
+         "settings file it creates holds it. The --charset option wins for one run.",
          SettingText::Expanded,
-         [](const wxString& t, S& s) { return Assign(CharsetFromName(t), s.charset); }},
+         [](const wxString& t, S& s) { return Assign(CharsetFromName(t), s.charset); },
+         "rds"},
         {"nowplaying", "a file's path", "", SettingSource::Hand, true,
          "The now-playing file of any playout program, read instead of Aircue's "
          "CurrentSong.txt; with a file named, Aircue need not be installed. The --now-playing "

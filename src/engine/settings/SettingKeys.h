@@ -11,7 +11,7 @@ struct Settings;
 enum class SettingSource
 {
     Window,        // File, Save Settings writes it from the window's controls
-    LanguageMenu,  // the Language menu writes it
+    Menu,          // a menu stores it at once: the Language menu, File, Character set
     Hand,          // set by hand only: Save Settings writes it back as it was, never adds it
 };
 
@@ -38,6 +38,9 @@ struct SettingKey
     const char* help;          // what it does: sentences, for the manual and the help page
     SettingText text;
     SettingParser parse;       // null for the "feedskip" keys, which the reader compiles
+    // What the example configurations set, where that differs from the default because a
+    // file without the key keeps an older meaning (charset: a new installation's choice).
+    const char* exampleValue = nullptr;
 };
 
 // Every key, in the order the reader reads them and the documentation lists them.

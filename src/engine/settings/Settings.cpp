@@ -1,6 +1,7 @@
 #include "engine/settings/Settings.h"
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include <wx/app.h>
@@ -148,6 +149,17 @@ bool WriteLanguage(wxConfigBase& config, long language)
     return config.Write("lang", language);
 }
 
+bool WriteCharset(wxConfigBase& config, TextCharset charset)
+{
+    return config.Write("charset", wxString(CharsetName(charset)));
+}
+
+void SetNewInstallationDefaults(wxConfigBase& config)
+{
+    if (!config.HasEntry("charset"))
+        WriteCharset(config, TextCharset::Rds);
+}
+
 wxString GetSettingsFilePath()
 {
     // The toolkit's XDG layout would take a relative $XDG_CONFIG_HOME from the current folder.
@@ -186,12 +198,34 @@ bool FlushSettings(wxConfigBase& config)
     return FlushSettings(config, GetSettingsFilePath());
 }
 
+namespace
+{
+// Read afresh: the application's store may hold nothing of a file it could not read at start,
+// and saving that store would wipe the file down to the one key. The machine-wide file is read
+// beneath, never saved: a file made here leaves its keys to it.
+bool StoreInSettingsFile(const wxString& path, const std::function<bool(wxConfigBase&)>& write)
+{
+    SettingsFileState state;
+    const std::unique_ptr<wxFileConfig> store =
+        OpenSettingsFile(path, GetMachineSettingsFilePath(), state);
+    if (state == SettingsFileState::Unreadable)
+        return false;
+    if (state == SettingsFileState::Missing)
+        SetNewInstallationDefaults(*store);
+    return write(*store) && FlushSettings(*store, path);
+}
+}
+
 bool StoreLanguage(const wxString& path, long language)
 {
-    // Read afresh: the application's store may hold nothing of a file it could not read at
-    // start, and saving that store would wipe the file down to "lang".
-    SettingsFileState state;
-    const std::unique_ptr<wxFileConfig> store = OpenSettingsFile(path, wxString(), state);
-    return state != SettingsFileState::Unreadable && WriteLanguage(*store, language) &&
-           FlushSettings(*store, path);
+    return StoreInSettingsFile(path, [language](wxConfigBase& store) {
+        return WriteLanguage(store, language);
+    });
+}
+
+bool StoreCharset(const wxString& path, TextCharset charset)
+{
+    return StoreInSettingsFile(path, [charset](wxConfigBase& store) {
+        return WriteCharset(store, charset);
+    });
 }

@@ -30,7 +30,9 @@ struct Settings
     wxString comPort;                                          // "comPort"
     std::optional<EncoderProtocol> protocol = EncoderProtocol::PcsElectronics;  // "protocol"
     std::optional<long> language;  // "lang": the toolkit's language identifier; none: English
-    TextCharset charset = TextCharset::Latin1;  // "charset": "latin1" or "rds"
+    // "charset": "latin1" or "rds"; latin1 for a file without the key, as older versions sent,
+    // while a new installation starts with rds (SetNewInstallationDefaults).
+    TextCharset charset = TextCharset::Latin1;
     wxString nowPlaying;  // "nowplaying": the now-playing file; empty: the host's CurrentSong.txt
     bool unattended = false;  // "unattended": monitor send failures logged and retried, no box
     FeedFormat feedFormat;    // "titlesplit", "titleorder", "feedformat", "feedformatnoartist",
@@ -70,6 +72,15 @@ bool WriteSettings(wxConfigBase& config, const Settings& settings);
 // Stores "lang" in memory; false when the store refused it.
 bool WriteLanguage(wxConfigBase& config, long language);
 
+// Stores "charset" in memory; false when the store refused it.
+bool WriteCharset(wxConfigBase& config, TextCharset charset);
+
+// A first start, with no settings file yet: the store takes what a new installation starts
+// with where it has no value of its own (the machine-wide file's counts). Receivers show the
+// RDS table's accents right, and no older encoder setup can rely on ISO-8859-1 yet; a file
+// without the key keeps latin1 for those that do.
+void SetNewInstallationDefaults(wxConfigBase& config);
+
 // The file behind the application's store, wxConfigBase::Get(): Telvio.conf in the user's
 // configuration folder ($XDG_CONFIG_HOME when absolute, else ~/.config).
 wxString GetSettingsFilePath();
@@ -85,6 +96,9 @@ bool FlushSettings(wxConfigBase& config, const wxString& path);
 bool FlushSettings(wxConfigBase& config);
 
 // Puts "lang" into the settings file at path as it is on disk now, every other key and line
-// kept; a missing file is created holding it. False, the file untouched, when the file is there
-// but cannot be read or cannot be written.
+// kept; a missing file is created holding it and a new installation's defaults. False, the
+// file untouched, when the file is there but cannot be read or cannot be written.
 bool StoreLanguage(const wxString& path, long language);
+
+// The same for "charset".
+bool StoreCharset(const wxString& path, TextCharset charset);

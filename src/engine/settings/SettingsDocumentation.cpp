@@ -12,8 +12,8 @@ const char* GroupHeading(SettingSource source)
     {
     case SettingSource::Window:
         return "File, Save Settings writes these from the window:";
-    case SettingSource::LanguageMenu:
-        return "The Language menu writes one more:";
+    case SettingSource::Menu:
+        return "The Language menu and File, Character set store these at once:";
     case SettingSource::Hand:
         break;
     }
@@ -131,6 +131,8 @@ std::string FormatExampleConfiguration(const std::vector<SettingKey>& keys,
         file += "\n" + Comment(key.help);
         file += Comment(std::string("Values: ") + key.values + ".");
         file += std::string("#") + key.name + "=" + key.defaultValue + "\n";
+        if (key.exampleValue)
+            file += std::string(key.name) + "=" + key.exampleValue + "\n";
     }
     return file;
 }

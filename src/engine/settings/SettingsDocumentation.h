@@ -20,8 +20,8 @@ SettingKeyWords EnglishWords(const SettingKey& key);
 std::vector<SettingKey> ServiceSettingKeys();
 
 // A manual page's list of keys in roff (man macros): a tagged paragraph per key with what it
-// does, its values and its default. Grouped by who writes the key (Save Settings, the Language
-// menu, the hand) when grouped; else one list.
+// does, its values and its default. Grouped by who writes the key (Save Settings, a menu, the
+// hand) when grouped; else one list.
 std::string FormatManualSettings(const std::vector<SettingKey>& keys, bool grouped);
 
 // The rows of the help page's table of keys (key, values, default, what it does), in HTML,
@@ -29,7 +29,7 @@ std::string FormatManualSettings(const std::vector<SettingKey>& keys, bool group
 std::string FormatSettingsHelpRows(const std::vector<SettingKey>& keys,
                                    const std::function<SettingKeyWords(const SettingKey&)>& words);
 
-// A configuration file that sets nothing: heading's lines, then for each key its help and
-// values as comments and the key with its default, commented out.
+// A configuration file: heading's lines, then for each key its help and values as comments and
+// the key with its default, commented out; a key with an example value is set to it below.
 std::string FormatExampleConfiguration(const std::vector<SettingKey>& keys,
                                        const std::string& heading);
