@@ -194,6 +194,10 @@ const std::vector<SettingKey>& SettingKeys()
          "1: while the message is active the title stays off air and only the active messages "
          "take turns (overnight automation, for example).",
          SettingText::Expanded, nullptr},
+        {"rotatetitle", "a number from 1 to 3600", "30", SettingSource::Window, true,
+         "How long the title stays on air between messages, in seconds.", SettingText::Expanded,
+         [](const wxString& t, S& s)
+         { return AssignRange(t, 1, kLongestRotationSeconds, s.rotateTitleSeconds); }},
         {"lang", "a language number of the toolkit", "", SettingSource::LanguageMenu, false,
          "The language chosen in the Language menu, as the toolkit numbers it; absent: the "
          "system's language when a pack is installed for it, else English.",
@@ -249,10 +253,6 @@ const std::vector<SettingKey>& SettingKeys()
          "PCS-Electronics. The --rtplus option sets it for one run.",
          SettingText::Expanded,
          [](const wxString& t, S& s) { return ParseBoolean(t, s.feedFormat.rtPlus); }},
-        {"rotatetitle", "a number from 1 to 3600", "30", SettingSource::Hand, true,
-         "How long the title stays on air between messages, in seconds.", SettingText::Expanded,
-         [](const wxString& t, S& s)
-         { return AssignRange(t, 1, kLongestRotationSeconds, s.rotateTitleSeconds); }},
         {"asrunlog", "a file's path", "", SettingSource::Hand, true,
          "The as-run record: each text an encoder took is added to this file as one "
          "tab-separated line (local time with its offset, the encoder, PS, RT and RT+ items) "

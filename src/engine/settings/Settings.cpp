@@ -256,6 +256,10 @@ bool WriteSettings(wxConfigBase& config, const Settings& settings)
     written = config.Write("protocol", ToStoredIndex(settings.protocol)) && written;
     written = WriteIdentity(config, settings.identity) && written;
     written = WriteMessages(config, settings.messages) && written;
+    // Only a file that has it, or a time other than the default, holds the title's time.
+    if (settings.rotateTitleSeconds != kDefaultRotateTitleSeconds || config.HasEntry("rotatetitle"))
+        written = config.Write("rotatetitle", static_cast<long>(settings.rotateTitleSeconds)) &&
+                  written;
     return written;
 }
 

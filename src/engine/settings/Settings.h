@@ -66,8 +66,8 @@ SettingsReading ReadSettingsAndProblems(wxConfigBase& config);
 Settings ReadSettings(wxConfigBase& config);
 
 // Writes the nine keys of the window's entries, the station's identity (a field not set
-// removes its key) and the messages (every "messageN" key is replaced; a value at its default
-// is left out) into the store, in memory; FlushSettings puts them on disk. "lang" is left alone: only the Language menu changes it (WriteLanguage), and so
+// removes its key), the messages (every "messageN" key is replaced; a value at its default
+// is left out) and "rotatetitle" (when the file has it or it is not the default) into the store, in memory; FlushSettings puts them on disk. "lang" is left alone: only the Language menu changes it (WriteLanguage), and so
 // are "charset", "nowplaying", "unattended", "helpviewer" and the feed format's keys, which
 // only the file sets: the store keeps them as it read them, and keeps them absent when absent.
 // Texts are stored so that they read back exactly, "$" and "%" included. False when the store
