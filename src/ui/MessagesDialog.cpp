@@ -131,7 +131,7 @@ MessagesDialog::MessagesDialog(wxWindow* parent, const std::vector<ScheduledMess
                                     wxDefaultSize, wxSP_ARROW_KEYS, 1, kLongestRotationSeconds,
                                     rotateTitleSeconds);
     m_titleSeconds->SetName("titleSeconds");
-    AddRow(this, grid, wxGetTranslation("Title's &time between messages (seconds):"),
+    AddRow(this, grid, wxGetTranslation("Title's ti&me between messages (seconds):"),
            m_titleSeconds, wxGetTranslation("Title's time between messages"));
     top->Add(grid, 0, wxEXPAND | wxALL, kBorder);
 
