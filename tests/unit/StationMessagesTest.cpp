@@ -265,6 +265,76 @@ TEST_F(StationMessagesTest, StaticTextTakesTurnsLikeATitle)
     EXPECT_TRUE(Holds(m_sent, "RT1=Station slogan\r")) << m_sent;
 }
 
+// An operator told of a failure is not told again at every turn: the turns wait for a send
+// that works. With nobody there the failed turn is retried at the paced retries.
+TEST_F(StationMessagesTest, FailedTurnIsShownOnceAndTheTurnsWaitForASendThatWorks)
+{
+    const std::string link = m_folder / "ttyEncoder";
+    ASSERT_EQ(symlink(m_pty.SlavePath().c_str(), link.c_str()), 0);
+    m_run.settings.comPort = link;
+    m_run.settings.messages = {Message("Call 555 1234")};
+    StationController station;
+    Start(station);
+    WriteSong("Queen - Bohemian Rhapsody");
+    ASSERT_TRUE(TickAt(station, 0).send);
+
+    ASSERT_EQ(unlink(link.c_str()), 0);
+    SongTickResult result = TickAt(station, 30);
+    ASSERT_TRUE(result.send);
+    EXPECT_TRUE(IsSendFailure(result.outcome));
+    for (int at : {40, 70, 80, 110})
+        EXPECT_FALSE(TickAt(station, at).send) << at;
+
+    ASSERT_EQ(symlink(m_pty.SlavePath().c_str(), link.c_str()), 0);
+    WriteSong("Abba - Waterloo");
+    ASSERT_TRUE(TickAt(station, 120).send);
+    EXPECT_TRUE(Holds(m_sent, "RT1=Abba - Waterloo\r")) << m_sent;
+    result = TickAt(station, 150);
+    ASSERT_TRUE(result.send) << "the turns go on";
+    EXPECT_EQ(result.send->messageNumber, 1);
+}
+
+TEST_F(StationMessagesTest, UnattendedFailedTurnIsRetriedWithWhatIsOnAirThen)
+{
+    const std::string link = m_folder / "ttyEncoder";
+    ASSERT_EQ(symlink(m_pty.SlavePath().c_str(), link.c_str()), 0);
+    m_run.settings.comPort = link;
+    m_run.settings.messages = {Message("Call 555 1234")};
+    StationController station(Attendance::Nobody);
+    Start(station);
+    WriteSong("Queen - Bohemian Rhapsody");
+    ASSERT_TRUE(TickAt(station, 0).send);
+
+    ASSERT_EQ(unlink(link.c_str()), 0);
+    SongTickResult result = TickAt(station, 30);
+    ASSERT_TRUE(result.send);
+    EXPECT_EQ(result.logPriority, StationLogPriority::Error);
+    EXPECT_FALSE(TickAt(station, 30).send) << "the pause before the retry";
+    ASSERT_EQ(symlink(m_pty.SlavePath().c_str(), link.c_str()), 0);
+    result = TickAt(station, 31);
+    ASSERT_TRUE(result.send) << "retried after a second";
+    EXPECT_EQ(result.send->messageNumber, 1);
+    EXPECT_TRUE(Holds(m_sent, "RT1=Call 555 1234\r")) << m_sent;
+    EXPECT_EQ(result.logPriority, StationLogPriority::Notice) << "working again";
+
+    // The title's turn fails: the title is owed like a new one, and once a retry gets it
+    // through it has its whole time on air.
+    ASSERT_EQ(unlink(link.c_str()), 0);
+    result = TickAt(station, 61);
+    ASSERT_TRUE(result.send);
+    EXPECT_EQ(result.send->messageNumber, 0);
+    ASSERT_TRUE(TickAt(station, 62).send);
+    ASSERT_EQ(symlink(m_pty.SlavePath().c_str(), link.c_str()), 0);
+    result = TickAt(station, 91);
+    ASSERT_TRUE(result.send);
+    EXPECT_EQ(result.send->messageNumber, 0);
+    EXPECT_TRUE(Holds(m_sent, "RT1=Queen - Bohemian Rhapsody\r")) << m_sent;
+    EXPECT_FALSE(TickAt(station, 120).send);
+    result = TickAt(station, 121);
+    ASSERT_TRUE(result.send);
+    EXPECT_EQ(result.send->messageNumber, 1);
+}
+
 // Messages that are not active leave the station exactly as it is without any: the same bytes,
 // and nothing between songs.
 TEST_F(StationMessagesTest, NoActiveMessageSendsTodaysBytesAndNothingMore)

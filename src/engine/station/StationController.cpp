@@ -105,6 +105,7 @@ StationController::ConnectResult StationController::Connect()
     m_retryPause = std::chrono::milliseconds(0);
     m_link.ForgetIdentitySent();  // the first send of a connection tells the identity
     m_rotation.Restart();
+    m_turnsHeld = false;
     m_state = ConnectionState::Connected;
     return ConnectResult::Connected;
 }
@@ -129,6 +130,7 @@ void StationController::ConnectUnattended()
     m_retryAt = Clock::time_point();
     m_link.ForgetIdentitySent();
     m_rotation.Restart();
+    m_turnsHeld = false;
     m_textsPending = true;
     m_state = ConnectionState::Connected;
 }
@@ -154,6 +156,8 @@ SendOutcome StationController::Send(const wxString& ps, const wxString& rt)
     // Only the send of a fed title carries its RT+ items; any other RT stops them.
     const SendOutcome outcome = m_link.Send(ps, rt);
     RecordAsRun(wxDateTime::Now(), ps, rt, std::nullopt);
+    if (!IsSendFailure(outcome))
+        m_turnsHeld = false;
     return outcome;
 }
 
@@ -165,6 +169,8 @@ SendOutcome StationController::SendInProtocol(EncoderProtocol protocol, const wx
     m_link.Configure(settings);
     const SendOutcome outcome = m_link.Send(ps, rt);
     RecordAsRun(wxDateTime::Now(), ps, rt, std::nullopt);
+    if (!IsSendFailure(outcome))
+        m_turnsHeld = false;
     return outcome;
 }
 
@@ -300,6 +306,7 @@ SongTickResult StationController::FinishSongSend(SongSend send, SendOutcome outc
         return result;
     }
 
+    m_turnsHeld = IsSendFailure(outcome) && send.attended;
     if (!IsSendFailure(outcome))
     {
         if (send.hasTitle)
@@ -413,8 +420,10 @@ std::optional<SongSend> StationController::RotateSend(std::optional<SongSend> se
     const RtRotation::Step step =
         m_rotation.Advance(now, LocalClockAt(wallTime.GetTicks()), freshTitle);
     // A turn that comes during the pause after a failure waits for the retry, which then
-    // carries whatever is on air by then.
-    const bool pausing = HasFailureInForce() && now < m_retryAt;
+    // carries whatever is on air by then. After a failure an operator was shown, the turns wait
+    // for the next send that works (a new title, or one sent by hand): a box at every turn
+    // would leave the window unusable while the encoder is away.
+    const bool pausing = (HasFailureInForce() && now < m_retryAt) || m_turnsHeld;
     const int slot = m_rotation.GetSlot();
     if (slot == RtRotation::kTitle)
     {

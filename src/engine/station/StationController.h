@@ -281,5 +281,6 @@ private:
     std::vector<wxString> m_owingEncoders;
 
     RtRotation m_rotation;
+    bool m_turnsHeld = false;  // an operator was shown a failure: no turns until a send works
     AsRunLog m_asRun;
 };
