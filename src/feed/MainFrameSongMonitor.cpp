@@ -20,6 +20,10 @@ void MainFrame::CheckNowPlaying()
     // event loop going, and the ticks it delivers are turned away.
     SongTickHooks hooks;
     const auto showTitle = [this](const SongSend& song) {
+        // A scheduled message is not the operator's text: the boxes keep the title, and the
+        // status bar's tooltip names the message.
+        if (song.messageNumber != 0)
+            return;
         (song.toPs ? m_psText : m_rtText)->SetValue(song.title);
     };
     hooks.showTitle = showTitle;

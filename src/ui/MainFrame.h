@@ -63,6 +63,7 @@ private:
     // Edits the station's identity (PI, PTY, PTYN, TP, TA, MS, DI) in a dialog; it goes out at
     // the next send and is stored with the settings.
     void OnStationIdentity(wxCommandEvent& event);
+    void OnMessages(wxCommandEvent& event);
     void OnAbout(wxCommandEvent& event);
     void OnQuit(wxCommandEvent& event);
     void OnHideWindow(wxCommandEvent& event);

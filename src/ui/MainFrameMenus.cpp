@@ -34,6 +34,7 @@ void MainFrame::CreateMenus()
     AppendItem(fileMenu, wxID_SAVE, WithAccelerator(wxGetTranslation("&Save Settings"), "Ctrl+S"));
     AppendItem(fileMenu, ID_STATION_IDENTITY,
                WithAccelerator(wxGetTranslation("Station &identity..."), "Ctrl+I"));
+    AppendItem(fileMenu, ID_MESSAGES, WithAccelerator(wxGetTranslation("&Messages..."), "Ctrl+M"));
     fileMenu->Append(ID_CHARSET_MENU, wxGetTranslation("&Character set"), CreateCharsetMenu());
     AppendItem(fileMenu, ID_HIDE_WINDOW, WithAccelerator(wxGetTranslation("&Hide window"), "Ctrl+H"));
     fileMenu->AppendSeparator();

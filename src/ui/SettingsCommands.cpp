@@ -97,6 +97,8 @@ void MainFrame::OnSaveSettings(wxCommandEvent&)
     Settings settings;
     TransferSettings(Transfer::FromControls, settings);
     settings.identity = m_station.GetLinkSettings().identity;
+    settings.messages = m_station.GetMessages();
+    settings.rotateTitleSeconds = m_station.GetRotateTitleSeconds();
 
     wxConfigBase& config = *wxConfigBase::Get();
     const bool written = WriteSettings(config, settings);

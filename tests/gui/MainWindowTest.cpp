@@ -207,6 +207,7 @@ TEST_F(MainWindowTest, MenusHoldTheirItemsAndAccelerators)
     ExpectItems(bar->GetMenu(0), {{wxID_SAVE, "&Save Settings\tCtrl+S", wxACCEL_CTRL, 'S'},
                                   {ID_STATION_IDENTITY, "Station &identity...\tCtrl+I",
                                    wxACCEL_CTRL, 'I'},
+                                  {ID_MESSAGES, "&Messages...\tCtrl+M", wxACCEL_CTRL, 'M'},
                                   {ID_CHARSET_MENU, "&Character set", 0, 0},
                                   {ID_HIDE_WINDOW, "&Hide window\tCtrl+H", wxACCEL_CTRL, 'H'},
                                   {wxID_SEPARATOR, nullptr, 0, 0},

@@ -28,6 +28,7 @@
 #include "support/PtyPair.h"
 #include "support/StreamDrain.h"
 #include "support/TempFolder.h"
+#include "support/WholeFile.h"
 #include "service/ServiceLog.h"
 
 namespace
@@ -314,6 +315,38 @@ TEST_F(ServiceTest, ReloadSendsChangedTextsAndKeepsTheOldOnesOnABadFile)
                            5s));
     EXPECT_FALSE(WaitForLog("Night", 1500ms));
     EXPECT_EQ(m_service.ExitStatus(0ms), -1) << "still running";
+}
+
+// Messages take turns with the title on the service's own poll, a reload puts the new ones on
+// air, and the as-run record has each text that went out.
+TEST_F(ServiceTest, MessagesTakeTurnsAndAReloadChangesThem)
+{
+    const std::string record = m_folder / "asrun.tsv";
+    const std::string keys = "ps=RADIO\nsendCurrent=1\nprotocol=1\nrotatetitle=1\n"
+                             "asrunlog=" + record + "\n";
+    WriteConfig(keys + "message1=Call 555 1234\nmessage1seconds=1\n");
+    WriteSong("First song");
+    ASSERT_TRUE(StartService());
+    ASSERT_TRUE(WaitForLog("RT \"First song\"", 10s));
+    ASSERT_TRUE(WaitForLog("RT \"Call 555 1234\"", 10s));
+    ASSERT_TRUE(WaitForLog("RT \"First song\"", 10s)) << "the title's turn again";
+
+    WriteConfig(keys + "message1=Win tickets now\nmessage1seconds=1\n");
+    ::kill(m_service.Pid(), SIGHUP);
+    EXPECT_TRUE(WaitForLog("RT \"Win tickets now\"", 10s));
+
+    // With no message left the title stays on air.
+    WriteConfig(keys);
+    ::kill(m_service.Pid(), SIGHUP);
+    EXPECT_TRUE(WaitForLog("RT \"First song\"", 10s));
+    ::kill(m_service.Pid(), SIGTERM);
+    EXPECT_EQ(m_service.ExitStatus(5s), 0);
+
+    const std::string lines = ReadWholeFile(record);
+    EXPECT_EQ(lines.rfind("time\tencoder\tps\trt\trtplus\n", 0), 0u) << lines;
+    for (const char* text : {"\tRADIO\tFirst song\t\n", "\tRADIO\tCall 555 1234\t\n",
+                             "\tRADIO\tWin tickets now\t\n"})
+        EXPECT_NE(lines.find(m_pty.SlavePath() + text), std::string::npos) << text << lines;
 }
 
 // A reload that changes where or how the encoder is reached: the next title goes to the new

@@ -192,6 +192,8 @@ const ReloadCase kReloadCases[] = {
     {"Charset",       [](Settings& s) { s.charset = TextCharset::Rds; },    true},
     {"ProtocolAlone", [](Settings& s) { s.protocol = EncoderProtocol::PcsElectronics; }, false},
     {"FeedFormat",    [](Settings& s) { s.feedFormat.format = "%t"; },      false},
+    {"Messages",      [](Settings& s) { s.messages.resize(1); s.messages[0].text = "Call"; }, true},
+    {"RotateTitle",   [](Settings& s) { s.rotateTitleSeconds = 45; },       false},
 };
 // clang-format on
 

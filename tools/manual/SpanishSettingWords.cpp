@@ -67,6 +67,29 @@ const Translation s_translations[] = {
      {"un número de 0 a 15",
       "La información para el decodificador (DI), como sus cuatro bits (1 estéreo, 2 cabeza "
       "artificial, 4 comprimido, 8 PTY dinámico); sin la clave: no se envía."}},
+    {"messageN",
+     {"cualquier texto",
+      "Un mensaje que se turna con el título en antena: message1, message2, etc. Mientras suena "
+      "una canción, el título queda en antena rotatetitle segundos, luego cada mensaje activo "
+      "según el reloj local durante su propio tiempo, y vuelta a empezar; sin mensajes activos "
+      "el título se queda en antena. Las claves siguientes, con el mismo número, dicen cuándo y "
+      "dónde sale."}},
+    {"messageNdays",
+     {"días como mon-fri o sat,sun",
+      "Los días de la semana en que el mensaje está activo; sin la clave: todos los días. Un "
+      "tramo de horas que pasa de medianoche pertenece al día en que empieza."}},
+    {"messageNhours",
+     {"tramos como 06:00-10:00, varios separados por comas",
+      "Las horas en que el mensaje está activo, según el reloj local (22:00-02:00 pasa de "
+      "medianoche); sin la clave: todo el día."}},
+    {"messageNseconds",
+     {"un número de 1 a 3600", "Cuánto tiempo queda el mensaje en antena en cada turno."}},
+    {"messageNtarget",
+     {"rt o ps", "Adónde va el mensaje: rt al RadioText, ps al PS."}},
+    {"messageNinstead",
+     {s_boolean,
+      "1: mientras el mensaje está activo el título queda fuera del aire y solo se turnan los "
+      "mensajes activos (por ejemplo, la automatización nocturna)."}},
     {"lang",
      {"un número de idioma del toolkit",
       "El idioma elegido en el menú Idioma, con el número del toolkit; sin la clave: el idioma "
@@ -117,6 +140,16 @@ const Translation s_translations[] = {
       "1: con PIRA, a una canción enviada al RadioText le siguen sus etiquetas de RadioText "
       "Plus (artista y título); cualquier otro RadioText las apaga. Sin efecto con "
       "PCS-Electronics. La opción --rtplus lo activa durante una ejecución."}},
+    {"rotatetitle",
+     {"un número de 1 a 3600",
+      "Cuánto tiempo queda el título en antena entre mensajes, en segundos."}},
+    {"asrunlog",
+     {"la ruta de un archivo",
+      "El registro de emisión: cada texto que un codificador recibió se añade a este archivo "
+      "como una línea separada por tabuladores (hora local con su desfase, el codificador, PS, "
+      "RT y elementos RT+) bajo una línea de cabecera. Se sigue al archivo rotado o truncado; "
+      "un registro que no se puede escribir se anota una vez y nunca detiene los envíos. Sin la "
+      "clave: no hay registro."}},
     {"helpviewer",
      {"builtin o browser",
       "Dónde muestra F1 la ayuda: builtin siempre en la ventana de ayuda del programa, browser "

@@ -168,6 +168,36 @@ const std::vector<SettingKey>& SettingKeys()
          "dynamic PTY); absent: not sent.",
          SettingText::Expanded,
          [](const wxString& t, S& s) { return AssignOptional(ParseDi(t), s.identity.di); }},
+        // The messages between songs, from the window's Messages dialog; the reader reads
+        // them as a whole (ReadMessages), numbered from 1 without gaps.
+        {"messageN", "any text", "", SettingSource::Window, true,
+         "A message that takes turns with the title on air: message1, message2 and so on. "
+         "While a song plays, the title stays on air for rotatetitle seconds, then each "
+         "message active by the local clock for its own time, and round again; with no active "
+         "message the title stays on air. The next keys, with the same number, say when and "
+         "where it goes.",
+         SettingText::Expanded, nullptr},
+        {"messageNdays", "days such as mon-fri or sat,sun", "", SettingSource::Window, true,
+         "The days of the week the message is active; absent: every day. A span of hours "
+         "across midnight belongs to the day it starts.",
+         SettingText::Expanded, nullptr},
+        {"messageNhours", "spans such as 06:00-10:00, several with commas", "",
+         SettingSource::Window, true,
+         "The hours the message is active, by the local clock (22:00-02:00 runs across "
+         "midnight); absent: all day.",
+         SettingText::Expanded, nullptr},
+        {"messageNseconds", "a number from 1 to 3600", "10", SettingSource::Window, true,
+         "How long the message stays on air at each turn.", SettingText::Expanded, nullptr},
+        {"messageNtarget", "rt or ps", "rt", SettingSource::Window, true,
+         "Where the message goes: rt the RadioText, ps the PS.", SettingText::Expanded, nullptr},
+        {"messageNinstead", s_booleanValues, "0", SettingSource::Window, true,
+         "1: while the message is active the title stays off air and only the active messages "
+         "take turns (overnight automation, for example).",
+         SettingText::Expanded, nullptr},
+        {"rotatetitle", "a number from 1 to 3600", "30", SettingSource::Window, true,
+         "How long the title stays on air between messages, in seconds.", SettingText::Expanded,
+         [](const wxString& t, S& s)
+         { return AssignRange(t, 1, kLongestRotationSeconds, s.rotateTitleSeconds); }},
         {"lang", "a language number of the toolkit", "", SettingSource::Menu, false,
          "The language chosen in the Language menu, as the toolkit numbers it; absent: the "
          "system's language when a pack is installed for it, else English.",
@@ -226,6 +256,12 @@ const std::vector<SettingKey>& SettingKeys()
          "PCS-Electronics. The --rtplus option sets it for one run.",
          SettingText::Expanded,
          [](const wxString& t, S& s) { return ParseBoolean(t, s.feedFormat.rtPlus); }},
+        {"asrunlog", "a file's path", "", SettingSource::Hand, true,
+         "The as-run record: each text an encoder took is added to this file as one "
+         "tab-separated line (local time with its offset, the encoder, PS, RT and RT+ items) "
+         "under a header line. A file rotated away or truncated is followed; a record that "
+         "cannot be written is logged once and never stops sending. Absent: no record.",
+         SettingText::Expanded, [](const wxString& t, S& s) { return s.asRunLog = t, true; }},
         {"helpviewer", "builtin or browser", "", SettingSource::Hand, false,
          "Where F1 shows the help: builtin always in the program's help window, browser always "
          "in the web browser; absent: the browser while a screen reader runs, else the help "
@@ -270,7 +306,9 @@ const std::vector<SettingKey>& SettingKeys()
 
 const SettingKey* FindSettingKey(const wxString& name)
 {
-    const wxString wanted = IsFeedSkipKey(name) ? wxString("feedskip") : name;
+    wxString wanted = IsFeedSkipKey(name) ? wxString("feedskip") : name;
+    if (const std::optional<MessageKey> message = ParseMessageKey(name))
+        wanted = wxString("messageN") + message->suffix;
     for (const SettingKey& key : SettingKeys())
         if (wanted == key.name)
             return &key;
@@ -293,4 +331,22 @@ bool IsFeedSkipKey(const wxString& name)
     return name.StartsWith("feedskip", &number) &&
            std::all_of(number.begin(), number.end(),
                        [](wxUniChar c) { return c >= '0' && c <= '9'; });
+}
+
+std::optional<MessageKey> ParseMessageKey(const wxString& name)
+{
+    wxString rest;
+    if (!name.StartsWith("message", &rest))
+        return std::nullopt;
+    std::size_t digits = 0;
+    while (digits < rest.length() && rest[digits] >= '0' && rest[digits] <= '9')
+        ++digits;
+    unsigned long number = 0;
+    if (digits == 0 || rest[0] == '0' || digits > 6 || !rest.Left(digits).ToULong(&number))
+        return std::nullopt;
+    const wxString suffix = rest.Mid(digits);
+    for (const char* known : {"", "days", "hours", "seconds", "target", "instead"})
+        if (suffix == known)
+            return MessageKey{static_cast<int>(number), known};
+    return std::nullopt;
 }

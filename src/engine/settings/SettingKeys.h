@@ -37,7 +37,7 @@ struct SettingKey
     bool service;              // telviod reads it too
     const char* help;          // what it does: sentences, for the manual and the help page
     SettingText text;
-    SettingParser parse;       // null for the "feedskip" keys, which the reader compiles
+    SettingParser parse;       // null for the numbered keys, which the reader takes as a whole
     // What the example configurations set, where that differs from the default because a
     // file without the key keeps an older meaning (charset: a new installation's choice).
     const char* exampleValue = nullptr;
@@ -46,7 +46,7 @@ struct SettingKey
 // Every key, in the order the reader reads them and the documentation lists them.
 const std::vector<SettingKey>& SettingKeys();
 
-// The key of that name; "feedskip2" finds "feedskip". Null for a name the program does not read.
+// The key of that name; "feedskip2" finds "feedskip", "message2days" "messageNdays". Null for a name the program does not read.
 const SettingKey* FindSettingKey(const wxString& name);
 
 // 1/0, true/false, yes/no, on/off in any case; nothing for any other text.
@@ -54,3 +54,13 @@ std::optional<bool> ParseSettingBoolean(const wxString& text);
 
 // Whether the name is one of the numbered skip keys: "feedskip", "feedskip1", "feedskip22".
 bool IsFeedSkipKey(const wxString& name);
+
+// A key of a numbered message: "message3" (suffix "") or "message3days" (suffix "days").
+struct MessageKey
+{
+    int number = 0;  // from 1
+    const char* suffix = "";
+};
+
+// The message key a name is, if any: a number from 1 (no leading zero) and a known suffix.
+std::optional<MessageKey> ParseMessageKey(const wxString& name);

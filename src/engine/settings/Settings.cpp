@@ -104,6 +104,118 @@ void ReadFeedSkip(wxConfigBase& config, FeedFormat& feed, std::vector<SettingPro
             problems.push_back({key, expression.expression, wxString(), error->reason, wxString()});
     }
 }
+
+// One message's keys besides its text; a value the key cannot hold is a problem and its
+// default stands.
+void ReadMessageKeys(wxConfigBase& config, int number, ScheduledMessage& message,
+                     std::vector<SettingProblem>& problems)
+{
+    const auto read = [&](const char* suffix, auto parse)
+    {
+        const wxString name = wxString::Format("message%d%s", number, suffix);
+        wxString text;
+        if (!config.Read(name, &text) || parse(text))
+            return;
+        const SettingKey* key = FindSettingKey(name);
+        problems.push_back({name, text, key->values, wxString(), key->defaultValue});
+    };
+    read("days", [&](const wxString& t) {
+        const auto days = ParseMessageDays(t);
+        return days && (message.schedule.days = *days, true);
+    });
+    read("hours", [&](const wxString& t) {
+        const auto hours = ParseMessageHours(t);
+        return hours && (message.schedule.hours = *hours, true);
+    });
+    read("seconds", [&](const wxString& t) {
+        long seconds = 0;
+        const wxString digits = t.Strip(wxString::both);
+        const bool valid = !digits.empty() &&
+                           std::all_of(digits.begin(), digits.end(),
+                                       [](wxUniChar c) { return c >= '0' && c <= '9'; }) &&
+                           digits.ToLong(&seconds) &&
+                           seconds >= 1 && seconds <= kLongestRotationSeconds;
+        return valid && (message.seconds = static_cast<int>(seconds), true);
+    });
+    read("target", [&](const wxString& t) {
+        const auto target = ParseMessageTarget(t);
+        return target && (message.target = *target, true);
+    });
+    read("instead", [&](const wxString& t) {
+        const auto instead = ParseSettingBoolean(t);
+        return instead && (message.insteadOfTitle = *instead, true);
+    });
+}
+
+// "message1" up to the first number without its text, each with its keys. A message key past
+// that gap would be silently lost: it is a problem of its own.
+void ReadMessages(wxConfigBase& config, std::vector<ScheduledMessage>& messages,
+                  std::vector<SettingProblem>& problems)
+{
+    int number = 1;
+    for (wxString text; config.Read(wxString::Format("message%d", number), &text); ++number)
+    {
+        ScheduledMessage message;
+        message.text = text;
+        ReadMessageKeys(config, number, message, problems);
+        messages.push_back(message);
+    }
+
+    std::vector<std::pair<int, wxString>> stray;
+    wxString name;
+    long cookie = 0;
+    for (bool more = config.GetFirstEntry(name, cookie); more;
+         more = config.GetNextEntry(name, cookie))
+    {
+        const std::optional<MessageKey> key = ParseMessageKey(name);
+        if (key && key->number >= number)
+            stray.emplace_back(key->number, name);
+    }
+    std::sort(stray.begin(), stray.end());
+    for (const auto& [strayNumber, strayName] : stray)
+        problems.push_back(
+            {strayName, config.Read(strayName, wxString()), wxString(),
+             wxString::Format("message%d is missing, and messages are numbered from 1 without "
+                              "gaps",
+                              number),
+             wxString()});
+}
+
+// Every "messageN" key goes, then the messages are written from 1; a value at its default is
+// left out.
+bool WriteMessages(wxConfigBase& config, const std::vector<ScheduledMessage>& messages)
+{
+    std::vector<wxString> old;
+    wxString name;
+    long cookie = 0;
+    for (bool more = config.GetFirstEntry(name, cookie); more;
+         more = config.GetNextEntry(name, cookie))
+        if (ParseMessageKey(name))
+            old.push_back(name);
+    for (const wxString& key : old)
+        config.DeleteEntry(key, false);
+
+    bool written = true;
+    int number = 1;
+    for (const ScheduledMessage& message : messages)
+    {
+        const wxString key = wxString::Format("message%d", number++);
+        written = WriteText(config, key, message.text) && written;
+        const wxString days = FormatMessageDays(message.schedule.days);
+        if (!days.empty())
+            written = config.Write(key + "days", days) && written;
+        const wxString hours = FormatMessageHours(message.schedule.hours);
+        if (!hours.empty())
+            written = config.Write(key + "hours", hours) && written;
+        if (message.seconds != kDefaultMessageSeconds)
+            written = config.Write(key + "seconds", static_cast<long>(message.seconds)) && written;
+        if (message.target != MessageTarget::RadioText)
+            written = config.Write(key + "target", FormatMessageTarget(message.target)) && written;
+        if (message.insteadOfTitle)
+            written = config.Write(key + "instead", 1L) && written;
+    }
+    return written;
+}
 }
 
 SettingsReading ReadSettingsAndProblems(wxConfigBase& config)
@@ -113,7 +225,10 @@ SettingsReading ReadSettingsAndProblems(wxConfigBase& config)
     {
         if (!key.parse)
         {
-            ReadFeedSkip(config, reading.settings.feedFormat, reading.problems);
+            if (std::string(key.name) == "feedskip")
+                ReadFeedSkip(config, reading.settings.feedFormat, reading.problems);
+            else if (std::string(key.name) == "messageN")
+                ReadMessages(config, reading.settings.messages, reading.problems);
             continue;
         }
         wxString text;
@@ -141,6 +256,11 @@ bool WriteSettings(wxConfigBase& config, const Settings& settings)
     written = WriteText(config, "comPort", settings.comPort) && written;
     written = config.Write("protocol", ToStoredIndex(settings.protocol)) && written;
     written = WriteIdentity(config, settings.identity) && written;
+    written = WriteMessages(config, settings.messages) && written;
+    // Only a file that has it, or a time other than the default, holds the title's time.
+    if (settings.rotateTitleSeconds != kDefaultRotateTitleSeconds || config.HasEntry("rotatetitle"))
+        written = config.Write("rotatetitle", static_cast<long>(settings.rotateTitleSeconds)) &&
+                  written;
     return written;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/encoder/UecpCommands.h"
 #include "engine/languages/HelpViewerChoice.h"
 #include "engine/settings/SettingProblem.h"
+#include "engine/station/MessageSchedule.h"
 
 // Every key the program stores at the root of Telvio.conf, with its value on a first start.
 // The stored numbers keep their meaning: "delay" is the position in the delay choice (0 is one
@@ -41,6 +42,10 @@ struct Settings
     StationIdentity identity;  // "pi", "pty", "ptyn", "tp", "ta", "ms", "di": absent, unset
     UecpSettings uecp;         // "uecpsite", "uecpencoder", "uecpsequence", "uecpdataset",
                                // "uecppsn", "uecpack", "uecpbaud"
+    // "message1", "message1days", ..., "message2", ...: numbered from 1 without gaps.
+    std::vector<ScheduledMessage> messages;
+    int rotateTitleSeconds = kDefaultRotateTitleSeconds;  // "rotatetitle"
+    wxString asRunLog;  // "asrunlog": the as-run record's file; empty: none
 };
 
 // The record a settings file gives, and each key whose value could not be used.
@@ -55,14 +60,16 @@ struct SettingsReading
 // references expanded, except the feed format's, which are read as written: "$" anchors a
 // regular expression and "%" marks a format's placeholder. The "feedskip" keys come in the
 // order "feedskip", then "feedskipN" by N, and are compiled here: one that does not compile is
-// a problem and left out of the filter.
+// a problem and left out of the filter. The "messageN" keys are read from 1 up to the first
+// number without its text; a message key past that gap is a problem and left out.
 SettingsReading ReadSettingsAndProblems(wxConfigBase& config);
 
 // The record alone.
 Settings ReadSettings(wxConfigBase& config);
 
-// Writes the nine keys of the window's entries and the station's identity (a field not set
-// removes its key) into the store, in memory; FlushSettings puts them on disk. "lang" is left alone: only the Language menu changes it (WriteLanguage), and so
+// Writes the nine keys of the window's entries, the station's identity (a field not set
+// removes its key), the messages (every "messageN" key is replaced; a value at its default
+// is left out) and "rotatetitle" (when the file has it or it is not the default) into the store, in memory; FlushSettings puts them on disk. "lang" is left alone: only the Language menu changes it (WriteLanguage), and so
 // are "charset", "nowplaying", "unattended", "helpviewer" and the feed format's keys, which
 // only the file sets: the store keeps them as it read them, and keeps them absent when absent.
 // Texts are stored so that they read back exactly, "$" and "%" included. False when the store

@@ -20,7 +20,7 @@ bool SameTexts(const Settings& a, const Settings& b)
     return a.ps == b.ps && a.rt == b.rt && a.staticText == b.staticText &&
            a.sendCurrent == b.sendCurrent && a.sendToPs == b.sendToPs &&
            DelaySeconds(a.delay) == DelaySeconds(b.delay) && a.split == b.split &&
-           a.charset == b.charset && a.identity == b.identity;
+           a.charset == b.charset && a.identity == b.identity && a.messages == b.messages;
 }
 }
 
@@ -52,6 +52,8 @@ ConfigureResult StationController::Configure(const RunConfiguration& run)
     }
     const bool rtPlusWasOn = m_feedFormat.rtPlus;
     SetFeedFormat(run.settings.feedFormat);
+    SetMessages(run.settings.messages, run.settings.rotateTitleSeconds);
+    m_asRun.SetPath(run.settings.asRunLog);
     if (!before)
         return result;
 
@@ -102,6 +104,8 @@ StationController::ConnectResult StationController::Connect()
     m_owingEncoders.clear();
     m_retryPause = std::chrono::milliseconds(0);
     m_link.ForgetIdentitySent();  // the first send of a connection tells the identity
+    m_rotation.Restart();
+    m_turnsHeld = false;
     m_state = ConnectionState::Connected;
     return ConnectResult::Connected;
 }
@@ -125,6 +129,8 @@ void StationController::ConnectUnattended()
     m_retryPause = std::chrono::milliseconds(0);
     m_retryAt = Clock::time_point();
     m_link.ForgetIdentitySent();
+    m_rotation.Restart();
+    m_turnsHeld = false;
     m_textsPending = true;
     m_state = ConnectionState::Connected;
 }
@@ -148,7 +154,11 @@ SendOutcome StationController::Send(const wxString& ps, const wxString& rt)
 {
     m_link.Configure(m_linkSettings);
     // Only the send of a fed title carries its RT+ items; any other RT stops them.
-    return m_link.Send(ps, rt);
+    const SendOutcome outcome = m_link.Send(ps, rt);
+    RecordAsRun(wxDateTime::Now(), ps, rt, std::nullopt);
+    if (!IsSendFailure(outcome))
+        m_turnsHeld = false;
+    return outcome;
 }
 
 SendOutcome StationController::SendInProtocol(EncoderProtocol protocol, const wxString& ps,
@@ -157,7 +167,11 @@ SendOutcome StationController::SendInProtocol(EncoderProtocol protocol, const wx
     LinkSettings settings = m_linkSettings;
     settings.protocol = protocol;
     m_link.Configure(settings);
-    return m_link.Send(ps, rt);
+    const SendOutcome outcome = m_link.Send(ps, rt);
+    RecordAsRun(wxDateTime::Now(), ps, rt, std::nullopt);
+    if (!IsSendFailure(outcome))
+        m_turnsHeld = false;
+    return outcome;
 }
 
 SongTickResult StationController::Tick(const SongTickInput& input, const SongTickHooks& hooks)
@@ -165,7 +179,13 @@ SongTickResult StationController::Tick(const SongTickInput& input, const SongTic
     // A program told to stop starts no send.
     if (m_state != ConnectionState::Connected || IsInterruptionRequested())
         return {};
-    std::optional<SongSend> send = DecideSongSend(input, hooks.now());
+    const Clock::time_point now = hooks.now();
+    const bool textsWerePending = m_textsPending;
+    bool freshTitle = false;
+    std::optional<SongSend> send = DecideSongSend(input, now, freshTitle);
+    if (input.sendCurrent && m_rotation.HasMessages())
+        send = RotateSend(std::move(send), freshTitle, textsWerePending, input, now,
+                          hooks.wallTime());
     NoteNowPlayingVisibility(input.sendCurrent);
     if (!send)
     {
@@ -200,8 +220,10 @@ SongTickResult StationController::Tick(const SongTickInput& input, const SongTic
         if (!box.empty() && hooks.showBox)
             hooks.showBox(box);
     }
+    const wxDateTime wallTime = hooks.wallTime();
+    RecordAsRun(wallTime, send->ps, send->rt, send->rtTags);
     SongTickResult result =
-        FinishSongSend(std::move(*send), outcome, hooks.now(), hooks.wallTime(), wasFailing);
+        FinishSongSend(std::move(*send), outcome, hooks.now(), wallTime, wasFailing);
     result.box = box;
     result.warnings = std::exchange(m_warnings, {});
     return result;
@@ -222,7 +244,8 @@ void StationController::NoteNowPlayingVisibility(bool following)
 }
 
 std::optional<SongSend> StationController::DecideSongSend(const SongTickInput& input,
-                                                          Clock::time_point now)
+                                                          Clock::time_point now,
+                                                          bool& freshTitle)
 {
     std::optional<FeedText> feed;
     if (input.sendCurrent)
@@ -242,6 +265,7 @@ std::optional<SongSend> StationController::DecideSongSend(const SongTickInput& i
             feed = m_pending;
         }
     }
+    freshTitle = feed.has_value();
     if (!feed)
     {
         // Texts waiting go after the pause of a failure in force, with the title on air.
@@ -282,6 +306,7 @@ SongTickResult StationController::FinishSongSend(SongSend send, SendOutcome outc
         return result;
     }
 
+    m_turnsHeld = IsSendFailure(outcome) && send.attended;
     if (!IsSendFailure(outcome))
     {
         if (send.hasTitle)
@@ -290,7 +315,10 @@ SongTickResult StationController::FinishSongSend(SongSend send, SendOutcome outc
         m_owingEncoders.clear();
         m_retryPause = std::chrono::milliseconds(0);
         m_lastLogged.clear();
-        result.status = {DescribeSongSend(outcome, wallTime), wxString()};
+        result.status = {DescribeSongSend(outcome, wallTime),
+                         send.messageNumber != 0
+                             ? DescribeMessageOnAir(send.messageNumber, send.message)
+                             : wxString()};
         if (outcome == SendOutcome::Sent)
         {
             result.logLine = wasFailing ? DescribeRecoveryForLog(send.ps, send.rt)
@@ -369,4 +397,135 @@ void StationController::ScheduleRetry(Clock::time_point now)
     m_retryPause = m_retryPause.count() == 0 ? kFirstRetryPause
                                               : std::min(m_retryPause * 2, kLongestRetryPause);
     m_retryAt = now + m_retryPause;
+}
+
+void StationController::SetMessages(const std::vector<ScheduledMessage>& messages,
+                                    int rotateTitleSeconds)
+{
+    if (messages == m_rotation.GetMessages() &&
+        rotateTitleSeconds == m_rotation.GetTitleSeconds())
+        return;
+    const bool messageOnAir = m_rotation.GetSlot() != RtRotation::kTitle;
+    m_rotation.SetMessages(messages, rotateTitleSeconds);
+    if (messageOnAir && IsConnected())
+        RequestTextsSend();
+}
+
+std::optional<SongSend> StationController::RotateSend(std::optional<SongSend> send,
+                                                      bool freshTitle, bool textsWerePending,
+                                                      const SongTickInput& input,
+                                                      Clock::time_point now,
+                                                      const wxDateTime& wallTime)
+{
+    const RtRotation::Step step =
+        m_rotation.Advance(now, LocalClockAt(wallTime.GetTicks()), freshTitle);
+    // A turn that comes during the pause after a failure waits for the retry, which then
+    // carries whatever is on air by then. After a failure an operator was shown, the turns wait
+    // for the next send that works (a new title, or one sent by hand): a box at every turn
+    // would leave the window unusable while the encoder is away.
+    const bool pausing = (HasFailureInForce() && now < m_retryAt) || m_turnsHeld;
+    const int slot = m_rotation.GetSlot();
+    if (slot == RtRotation::kTitle)
+    {
+        if (send || !step.changed || pausing)
+            return send;
+        // Back to the title (or the static text) after a message.
+        SongSend title;
+        title.hasTitle = m_onAir.has_value();
+        title.title = m_onAir ? m_onAir->text : wxString();
+        title.toPs = input.toPs;
+        title.ps = title.hasTitle && input.toPs ? title.title : input.ps;
+        title.rt = title.hasTitle && !input.toPs ? title.title : input.rt;
+        title.attended = !m_unattended;
+        if (title.hasTitle && !input.toPs)
+            title.rtTags = m_onAir->rtTags;
+        m_owingEncoders.clear();
+        m_textsPending = false;
+        return title;
+    }
+
+    // A message is on air. A new title kept off air by it waits as the title on air, for when
+    // the title's turn comes.
+    if (send && freshTitle && send->hasTitle)
+    {
+        m_onAir = FeedText{send->title, send->rtTags};
+        m_pending.reset();
+    }
+    const bool owed = send && (textsWerePending || !freshTitle);
+    if (!owed && (!step.changed || pausing))
+        return std::nullopt;
+
+    const ScheduledMessage& message = m_rotation.GetMessages()[static_cast<std::size_t>(slot)];
+    const std::optional<FeedText> title = step.titleOffAir ? std::nullopt : m_onAir;
+    SongSend out;
+    out.hasTitle = false;  // a failure owes the rotation's texts, not a title
+    out.title = title ? title->text : wxString();
+    out.toPs = input.toPs;
+    out.ps = title && input.toPs ? title->text : input.ps;
+    out.rt = title && !input.toPs ? title->text : input.rt;
+    if (title && !input.toPs)
+        out.rtTags = title->rtTags;
+    if (message.target == MessageTarget::Ps)
+    {
+        out.ps = message.text;
+    }
+    else
+    {
+        out.rt = message.text;
+        out.rtTags.reset();  // RT+ items belong to the title: the encoder is told none runs
+    }
+    out.attended = !m_unattended;
+    out.messageNumber = slot + 1;
+    out.message = message.text;
+    if (owed)
+    {
+        out.onlyTo = send->onlyTo;
+    }
+    else
+    {
+        m_owingEncoders.clear();
+    }
+    m_textsPending = false;
+    return out;
+}
+
+bool StationController::RtPlusGoesOut() const
+{
+    // Only PIRA command lines carry the items.
+    return m_feedFormat.rtPlus && m_linkSettings.protocol == EncoderProtocol::Pira;
+}
+
+void StationController::RecordAsRun(const wxDateTime& wallTime, const wxString& ps,
+                                    const wxString& rt, const std::optional<RtPlusTags>& rtTags)
+{
+    const wxString warning = m_asRun.Record(wallTime, m_link.GetLastSendReport(), ps, rt,
+                                            RtPlusGoesOut() ? rtTags : std::nullopt);
+    if (!warning.empty())
+        m_warnings.push_back(warning);
+}
+
+std::optional<StationController::Clock::duration> StationController::NextDueIn(
+    Clock::time_point now, const wxDateTime& wallTime) const
+{
+    if (m_state != ConnectionState::Connected)
+        return std::nullopt;
+    std::optional<Clock::duration> due;
+    const auto consider = [&](Clock::time_point at)
+    {
+        const Clock::duration in = std::max(at - now, Clock::duration::zero());
+        if (!due || in < *due)
+            due = in;
+    };
+    if (m_pending || m_textsPending)
+        consider(m_retryAt);
+    if (m_rotation.HasMessages())
+    {
+        if (const std::optional<Clock::time_point> end = m_rotation.SlotEndsAt())
+            consider(*end);
+        // A schedule turns at a minute of the local clock.
+        const int second = wallTime.GetSecond();
+        consider(now + std::chrono::seconds(60 - second) -
+                 std::chrono::milliseconds(wallTime.GetMillisecond()));
+    }
+    return due;
 }

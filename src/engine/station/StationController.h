@@ -13,6 +13,8 @@
 #include "engine/feed/FeedSkip.h"
 #include "engine/feed/FeedText.h"
 #include "engine/feed/NowPlayingMonitor.h"
+#include "engine/station/AsRunLog.h"
+#include "engine/station/RtRotation.h"
 
 // The link's one state. "Busy" means a song send is in progress: its box may be open, and the
 // event loop that runs under a box must not start another tick or a new connection.
@@ -46,6 +48,10 @@ struct SongSend
     std::optional<RtPlusTags> rtTags;  // the RT+ items, when the title goes to the RT
     // The listed encoders it goes to, empty for all: a retry goes only to those that missed it.
     std::vector<wxString> onlyTo;
+    // A scheduled message on air instead of the title's place: its number (from 1) and text;
+    // 0 when the send carries no message. The title, if any, is then not what goes out anew.
+    int messageNumber = 0;
+    wxString message;
 };
 
 // What the status bar shows after a song send: a short text, and the whole reason of a failure
@@ -178,6 +184,19 @@ public:
     // end that calls this sends texts unasked.
     void RequestTextsSend();
 
+    // The messages that take turns with the title, and the title's time between them. A change
+    // starts the rotation again at the title; a message on air then makes way for it at the
+    // next tick.
+    void SetMessages(const std::vector<ScheduledMessage>& messages, int rotateTitleSeconds);
+    const std::vector<ScheduledMessage>& GetMessages() const { return m_rotation.GetMessages(); }
+    int GetRotateTitleSeconds() const { return m_rotation.GetTitleSeconds(); }
+
+    // How long until a tick has something to do by the clocks alone (a retry, the next turn of
+    // the rotation, the next minute when messages are scheduled); nothing when only a new title
+    // or a front end's request would. A front end may sleep that long between ticks.
+    std::optional<Clock::duration> NextDueIn(Clock::time_point now,
+                                             const wxDateTime& wallTime) const;
+
     // True while a failure was logged and nothing has gone out since.
     bool HasFailureInForce() const { return !m_lastLogged.empty(); }
 
@@ -216,7 +235,17 @@ public:
 private:
     // Says once when the now-playing file cannot be read, and once when it can again.
     void NoteNowPlayingVisibility(bool following);
-    std::optional<SongSend> DecideSongSend(const SongTickInput& input, Clock::time_point now);
+    std::optional<SongSend> DecideSongSend(const SongTickInput& input, Clock::time_point now,
+                                           bool& freshTitle);
+    // With messages scheduled: turns the tick's send (or none) into what the rotation puts on
+    // air now.
+    std::optional<SongSend> RotateSend(std::optional<SongSend> send, bool freshTitle,
+                                       bool textsWerePending, const SongTickInput& input,
+                                       Clock::time_point now, const wxDateTime& wallTime);
+    bool RtPlusGoesOut() const;
+    // Adds each encoder that took the last send to the as-run record.
+    void RecordAsRun(const wxDateTime& wallTime, const wxString& ps, const wxString& rt,
+                     const std::optional<RtPlusTags>& rtTags);
     SongTickResult FinishSongSend(SongSend send, SendOutcome outcome, Clock::time_point now,
                                   const wxDateTime& wallTime, bool wasFailing);
     void ScheduleRetry(Clock::time_point now);
@@ -250,4 +279,8 @@ private:
     // Unattended, after a send that several encoders did not all take: those that still owe
     // the text waiting; empty: all.
     std::vector<wxString> m_owingEncoders;
+
+    RtRotation m_rotation;
+    bool m_turnsHeld = false;  // an operator was shown a failure: no turns until a send works
+    AsRunLog m_asRun;
 };

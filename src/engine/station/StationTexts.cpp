@@ -384,3 +384,8 @@ wxString DescribeConnectionTest(const std::vector<EncoderPortCheck>& checks)
                             : wxString::Format(wxGetTranslation("%s: works"), check.portName));
     return text;
 }
+
+wxString DescribeMessageOnAir(int number, const wxString& text)
+{
+    return wxString::Format(wxGetTranslation("On air: message %d, \"%s\"."), number, text);
+}

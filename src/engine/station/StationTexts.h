@@ -52,6 +52,9 @@ wxString DescribeTextsRetryForLog(SendOutcome outcome, const PortProblem& proble
 wxString DescribeSentForLog(const wxString& ps, const wxString& rt);
 wxString DescribeRecoveryForLog(const wxString& ps, const wxString& rt);
 
+// The status bar's tooltip while a scheduled message is on air.
+wxString DescribeMessageOnAir(int number, const wxString& text);
+
 // Connect and Test connection.
 wxString DescribePortNotOpened(const PortProblem& problem = {});
 wxString DescribePortWorks();
