@@ -23,6 +23,8 @@ StationService::StationService(ServiceLog& log)
     : m_log(log), m_station(Attendance::Nobody), m_timer(this)
 {
     Bind(wxEVT_TIMER, &StationService::OnTimer, this);
+    // A network source's thread asks for a tick; the tick runs in the event loop.
+    m_station.SetNowPlayingWake([this] { CallAfter([this] { CheckNowPlaying(); }); });
 }
 
 StationService::~StationService()
@@ -58,6 +60,12 @@ void StationService::Stop()
 
 void StationService::WatchNowPlaying()
 {
+    // A network source wakes the service itself.
+    if (!m_station.IsNowPlayingFile())
+    {
+        m_songWatch.Stop();
+        return;
+    }
     // The poll stays in any case, for a folder that cannot be watched.
     m_songWatch.Start(m_run.nowPlayingPath, [this] { CheckNowPlaying(); });
 }
