@@ -1,5 +1,8 @@
 #include "service/StationService.h"
 
+#include <wx/filename.h>
+
+#include "engine/platform/NotifiedFileSystem.h"
 #include "service/SystemdNotifier.h"
 
 namespace
@@ -37,7 +40,6 @@ void StationService::Start(const RunConfiguration& run)
     m_run = run;
     m_station.Configure(run);  // a bad filter was refused when the file was read
     m_station.ConnectUnattended();
-    m_timer.Start(kNowPlayingPollMs, wxTIMER_CONTINUOUS);
     WatchNowPlaying();
     // From the loop: the service is ready before its first send, which can take seconds.
     CallAfter([this] { CheckNowPlaying(); });
@@ -61,13 +63,17 @@ void StationService::Stop()
 void StationService::WatchNowPlaying()
 {
     // A network source wakes the service itself.
+    m_fileWatched = false;
     if (!m_station.IsNowPlayingFile())
     {
         m_songWatch.Stop();
         return;
     }
-    // The poll stays in any case, for a folder that cannot be watched.
-    m_songWatch.Start(m_run.nowPlayingPath, [this] { CheckNowPlaying(); });
+    // A folder that cannot be watched, or whose writes come from elsewhere, is polled
+    // (NextDueIn).
+    m_fileWatched = m_songWatch.Start(m_run.nowPlayingPath, [this] { CheckNowPlaying(); }) &&
+                    AreChangesNotifiedIn(std::string(
+                        wxFileName(m_run.nowPlayingPath).GetPath().fn_str()));
 }
 
 void StationService::OnTimer(wxTimerEvent&)
@@ -85,6 +91,7 @@ void StationService::CheckNowPlaying()
     input.staticText = m_run.settings.staticText;
 
     const SongTickResult result = m_station.Tick(input);
+    ScheduleNextTick();
     for (const wxString& warning : result.warnings)
     {
         m_log.Write(LogPriority::Warning, warning);
@@ -94,6 +101,20 @@ void StationService::CheckNowPlaying()
         return;
     m_log.Write(ToLogPriority(result.logPriority), result.logLine);
     SetStatus(result.logLine);
+}
+
+void StationService::ScheduleNextTick()
+{
+    const std::optional<StationController::Clock::duration> due =
+        m_station.NextDueIn(StationController::Clock::now(), m_fileWatched);
+    if (!due)
+    {
+        m_timer.Stop();
+        return;
+    }
+    // Rounded up, so the tick does not come a moment early and find nothing due yet.
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(*due).count();
+    m_timer.StartOnce(static_cast<int>(std::max<long long>(1, ms)));
 }
 
 void StationService::SetStatus(const wxString& status)

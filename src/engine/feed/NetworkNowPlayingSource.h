@@ -49,8 +49,10 @@ public:
     std::optional<wxString> TakeNewLine();
     // Log lines since the last take, oldest first.
     std::vector<wxString> TakeNotices();
-    // The last line taken is handed out again at the next take (a new connection).
-    void Reset();
+    // A new connection: the last line received is handed out again at the next take, for a
+    // source whose new run would otherwise bring nothing until the next push. A status page's
+    // run asks the page at once and hands out what it holds, so it needs none.
+    virtual void Reset();
 
     // How the source is named in the log (an address without its user and password).
     const std::string& GetLogName() const { return m_logName; }

@@ -11,6 +11,8 @@ public:
     WebNowPlayingSource(const NowPlayingSourceName& name, const NetworkSourceOptions& options);
     ~WebNowPlayingSource() override { Stop(); }
 
+    void Reset() override {}
+
 private:
     void Run() override;
 };

@@ -453,3 +453,21 @@ void StationController::ScheduleRetry(Clock::time_point now)
                                               : std::min(m_retryPause * 2, kLongestRetryPause);
     m_retryAt = now + m_retryPause;
 }
+
+std::optional<StationController::Clock::duration> StationController::NextDueIn(
+    Clock::time_point now, bool fileWatched) const
+{
+    if (m_state != ConnectionState::Connected)
+        return std::nullopt;
+    std::optional<Clock::duration> due;
+    auto sooner = [&due](Clock::duration in) {
+        in = std::max(in, Clock::duration::zero());
+        if (!due || in < *due)
+            due = in;
+    };
+    if (m_pending || m_textsPending)
+        sooner(m_retryAt - now);
+    if (!m_network && !fileWatched && !GetNowPlayingPath().empty())
+        sooner(std::chrono::milliseconds(kNowPlayingPollMs));
+    return due;
+}

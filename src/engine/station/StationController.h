@@ -224,6 +224,13 @@ public:
     // failure: nothing is shown or logged, and the text stays owed.
     SongTickResult Tick(const SongTickInput& input, const SongTickHooks& hooks = {});
 
+    // How long until the station next has work that only time brings, for a front end that
+    // sleeps until then (a service): an unattended retry or texts waiting, and the poll of a
+    // now-playing file that no change watch follows (fileWatched false). Nothing when only an
+    // event can bring work: a watched file's change, a network source's wake, a reload. Zero
+    // when a tick is due now.
+    std::optional<Clock::duration> NextDueIn(Clock::time_point now, bool fileWatched) const;
+
     // The PIRA cache, for looking at what the encoder was last told.
     const EncoderLink& GetLink() const { return m_link; }
     const NowPlayingMonitor& GetMonitor() const { return m_monitor; }
