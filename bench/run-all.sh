@@ -172,11 +172,14 @@ row "service idle wake-ups/s (anchor: window)" "$service_wakes" "$window_wakes" 
 # ---- titles from the network ----
 echo "network: 40 pushed lines, then an idle minute with a file and one with a status page..." >&2
 "$build/bench/network_source_compare" "$build" "$top" 40 60 > "$work/network"
-read -r _ pushed_median pushed_worst < <(grep '^pushed' "$work/network")
+read -r _ pushed_median pushed_worst < <(grep '^pushed ' "$work/network")
+read -r _ pushed_udp_median pushed_udp_worst < <(grep '^pushed-udp ' "$work/network")
 read -r _ idle_file_cpu idle_file_wakes < <(grep '^idle-file' "$work/network")
 read -r _ idle_web_cpu idle_web_wakes < <(grep '^idle-web' "$work/network")
-row "service pushed line to port ms, median" "$pushed_median" "-" "" 5
-row "service pushed line to port ms, worst of 40" "$pushed_worst" "-" "" ""
+row "service pushed line to serial port ms, median" "$pushed_median" "-" "" 5
+row "service pushed line to serial port ms, worst of 40" "$pushed_worst" "-" "" ""
+row "service pushed line to UDP encoder ms, median" "$pushed_udp_median" "-" "" 5
+row "service pushed line to UDP encoder ms, worst of 40" "$pushed_udp_worst" "-" "" ""
 row "service idle CPU % of a core, watched file" "$idle_file_cpu" "-" "" 0.02
 row "service idle wake-ups/s, watched file" "$idle_file_wakes" "-" "" ""
 row "service idle CPU % of a core, status page every 5 s" "$idle_web_cpu" "-" "" 0.02

@@ -15,9 +15,10 @@ void WebNowPlayingSource::Run()
     const std::string caFile(m_options.network.caFile.utf8_str());
     WebValidators validators;
     std::optional<std::string> lastLine;  // of this run: a new start hands out the first
+    WebFetcher fetcher;
     do
     {
-        const WebFetchResult fetched = FetchWebPage(m_name.path, validators, caFile, StopFlag());
+        const WebFetchResult fetched = fetcher.Fetch(m_name.path, validators, caFile, StopFlag());
         switch (fetched.kind)
         {
         case WebFetchResult::Kind::Stopped:

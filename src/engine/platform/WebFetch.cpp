@@ -60,10 +60,6 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
     return static_cast<Transfer*>(user)->stop->load() ? 1 : 0;
 }
 
-struct EasyDeleter
-{
-    void operator()(CURL* easy) const { curl_easy_cleanup(easy); }
-};
 struct ListDeleter
 {
     void operator()(curl_slist* list) const { curl_slist_free_all(list); }
@@ -76,13 +72,30 @@ void InitializeWebFetch()
     std::call_once(s_once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
+WebFetcher::WebFetcher()
+{
+    InitializeWebFetch();
+    m_handle = curl_easy_init();
+}
+
+WebFetcher::~WebFetcher()
+{
+    if (m_handle)
+        curl_easy_cleanup(static_cast<CURL*>(m_handle));
+}
+
 WebFetchResult FetchWebPage(const std::string& url, const WebValidators& validators,
                             const std::string& extraCaFile, const std::atomic<bool>& stop)
 {
-    InitializeWebFetch();
+    WebFetcher fetcher;
+    return fetcher.Fetch(url, validators, extraCaFile, stop);
+}
+
+WebFetchResult WebFetcher::Fetch(const std::string& url, const WebValidators& validators,
+                                 const std::string& extraCaFile, const std::atomic<bool>& stop)
+{
     WebFetchResult result;
-    const std::unique_ptr<CURL, EasyDeleter> easy(curl_easy_init());
-    if (!easy)
+    if (!m_handle)
     {
         result.error = "libcurl could not start a request";
         return result;
@@ -99,7 +112,9 @@ WebFetchResult FetchWebPage(const std::string& url, const WebValidators& validat
         addHeader("If-Modified-Since: " + validators.lastModified);
 
     char errorText[CURL_ERROR_SIZE] = "";
-    CURL* handle = easy.get();
+    CURL* handle = static_cast<CURL*>(m_handle);
+    // Options of the last request go (its headers' list is gone); the connection stays.
+    curl_easy_reset(handle);
     curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
     curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -126,6 +141,10 @@ WebFetchResult FetchWebPage(const std::string& url, const WebValidators& validat
     }
 
     const CURLcode code = curl_easy_perform(handle);
+    // The kept handle must not point at this call's buffers once it returns.
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 1L);
     if (stop.load())
     {
         result.kind = WebFetchResult::Kind::Stopped;

@@ -33,8 +33,27 @@ struct WebFetchResult
     std::string error;         // "HTTP 404", "Timeout was reached", "the page is over 64 KiB"
 };
 
-// Fetches url; validators from the last answer make the request conditional. Returns early with
-// Stopped when stop becomes true.
+// Asks for pages again and again, keeping one libcurl handle: its connection to the server
+// stays open between polls where the server allows, so a poll costs one request. One thread
+// at a time.
+class WebFetcher
+{
+public:
+    WebFetcher();
+    ~WebFetcher();
+    WebFetcher(const WebFetcher&) = delete;
+    WebFetcher& operator=(const WebFetcher&) = delete;
+
+    // Fetches url; validators from the last answer make the request conditional. Returns early
+    // with Stopped when stop becomes true.
+    WebFetchResult Fetch(const std::string& url, const WebValidators& validators,
+                         const std::string& extraCaFile, const std::atomic<bool>& stop);
+
+private:
+    void* m_handle;  // CURL*
+};
+
+// One request with a handle of its own.
 WebFetchResult FetchWebPage(const std::string& url, const WebValidators& validators,
                             const std::string& extraCaFile, const std::atomic<bool>& stop);
 
