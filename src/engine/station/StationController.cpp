@@ -81,6 +81,7 @@ void StationController::StopNetworkSource()
     if (m_network)
         m_network->Stop();
 }
+
 ConfigureResult StationController::Configure(const RunConfiguration& run)
 {
     ConfigureResult result;
