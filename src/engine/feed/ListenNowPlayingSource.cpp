@@ -129,6 +129,10 @@ bool ListenNowPlayingSource::Admit(const sockaddr* sender)
     if (IsSenderAllowed(m_options.network.allow, sender))
         return true;
     const std::string address = DescribeSenderAddress(sender);
+    // Senders from anywhere must not grow the memory without bound: past this many, each may
+    // be said once more.
+    if (m_refused.size() >= 4096)
+        m_refused.clear();
     if (m_refused.insert(address).second)
         Notice("The now-playing source " + GetLogName() + " refused a line from " + address +
                ", which nowplayingallow does not name");
