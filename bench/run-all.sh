@@ -14,6 +14,9 @@
 #   service    telviod beside the window, each connected to a pseudo-terminal of its own:
 #              resident memory, the service's title to first byte on its port (anchor: the
 #              window's, from now-playing above), and processor use over an idle minute
+#   network    telviod fed from network sources: a line pushed to its UDP listener to the first
+#              byte on its port; processor use over an idle minute with a watched file and with
+#              a status page polled every 5 s
 #
 # Usage: bench/run-all.sh [runs]   (default 11 start-up rounds; BUILD_DIR overrides build/)
 set -euo pipefail
@@ -31,7 +34,7 @@ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=ON
 cmake --build "$build" -j2 --target telvio help_books translations minimal_frame \
   same_controls_frame paint_count startup_probe send_pacing_bench monitor_tick_bench \
   song_latency_bench several_encoders_bench skip_filter_bench port_in_use_bench language_id \
-  telviod service_compare > /dev/null
+  telviod service_compare network_source_compare > /dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -165,6 +168,22 @@ row "service title to port ms, worst of 40 (anchor: window)" "$service_worst" "$
 row "service idle CPU % of a core, ticks (anchor: window)" "$service_ticks" "$window_ticks" "" 0.1
 row "service idle CPU % of a core, ns (anchor: window)" "$service_ns" "$window_ns" "" 0.1
 row "service idle wake-ups/s (anchor: window)" "$service_wakes" "$window_wakes" "" ""
+
+# ---- titles from the network ----
+echo "network: 40 pushed lines, then an idle minute with a file and one with a status page..." >&2
+"$build/bench/network_source_compare" "$build" "$top" 40 60 > "$work/network"
+read -r _ pushed_median pushed_worst < <(grep '^pushed ' "$work/network")
+read -r _ pushed_udp_median pushed_udp_worst < <(grep '^pushed-udp ' "$work/network")
+read -r _ idle_file_cpu idle_file_wakes < <(grep '^idle-file' "$work/network")
+read -r _ idle_web_cpu idle_web_wakes < <(grep '^idle-web' "$work/network")
+row "service pushed line to serial port ms, median" "$pushed_median" "-" "" 5
+row "service pushed line to serial port ms, worst of 40" "$pushed_worst" "-" "" ""
+row "service pushed line to UDP encoder ms, median" "$pushed_udp_median" "-" "" 5
+row "service pushed line to UDP encoder ms, worst of 40" "$pushed_udp_worst" "-" "" ""
+row "service idle CPU % of a core, watched file" "$idle_file_cpu" "-" "" 0.02
+row "service idle wake-ups/s, watched file" "$idle_file_wakes" "-" "" ""
+row "service idle CPU % of a core, status page every 5 s" "$idle_web_cpu" "-" "" 0.02
+row "service idle wake-ups/s, status page every 5 s" "$idle_web_wakes" "-" "" ""
 
 {
   echo "measure|telvio|anchor|ratio|target|met"

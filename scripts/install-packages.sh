@@ -11,6 +11,9 @@ build=(
   cmake g++ make pkg-config
   libwxgtk3.2-dev libgtk-3-dev wx3.2-i18n gettext
   libsystemd-dev  # telviod: the service manager's notify protocol
+  # Now-playing sources on the network: HTTP(S) with libcurl (OpenSSL, as Debian's curl),
+  # JSON pointers with nlohmann-json, XPath with pugixml.
+  libcurl4-openssl-dev nlohmann-json3-dev libpugixml-dev
 )
 # dpkg-shlibdeps computes the package's dependencies; CPack finds the binaries with file.
 package=(dpkg-dev file)
@@ -27,6 +30,7 @@ test=(
   # only recommended by clang, so --no-install-recommends leaves them out.
   clang libclang-rt-14-dev
   systemd  # systemd-analyze verifies the service units (not on a fresh Debian 12)
+  python3 openssl  # the status pages' test server and its self-signed certificate
 )
 
 case $set_name in

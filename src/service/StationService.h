@@ -36,6 +36,9 @@ public:
 
 private:
     void WatchNowPlaying();
+    // Sleeps until the station next has work (a retry, a file's poll when it cannot be
+    // watched): the timer is one-shot, and the watch and a network source wake the loop.
+    void ScheduleNextTick();
     void SetStatus(const wxString& status);
     void OnTimer(wxTimerEvent& event);
 
@@ -44,5 +47,6 @@ private:
     RunConfiguration m_run;
     wxTimer m_timer;
     SongFileWatch m_songWatch;
+    bool m_fileWatched = false;
     wxString m_status;
 };

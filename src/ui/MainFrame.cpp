@@ -57,6 +57,8 @@ MainFrame::MainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     SetSizeHints(fitted.GetWidth(), fitted.GetHeight(), -1, fitted.GetHeight());
 
     m_timer.SetOwner(this, wxID_ANY);
+    // A line pushed or fetched on a network source's thread is taken by a tick from the loop.
+    m_station.SetNowPlayingWake([this] { CallAfter(&MainFrame::OnNowPlayingWake); });
 
     LoadSettings();
 

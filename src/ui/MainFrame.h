@@ -51,6 +51,7 @@ private:
     // watch as soon as the file is written.
     void CheckNowPlaying();
     void WatchNowPlaying();
+    void OnNowPlayingWake();
     void OnUpdateUI(wxUpdateUIEvent& event);
     void OnConnect(wxCommandEvent& event);
     void OnTestConnection(wxCommandEvent& event);

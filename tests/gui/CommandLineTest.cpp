@@ -173,6 +173,8 @@ const BadCase kBadCases[] = {
     {"CharsetWithoutValue", {"--charset"}, "charset"},
     {"EmptyNowPlaying", {"--now-playing="}, "--now-playing needs the path of a file"},
     {"NowPlayingWithoutValue", {"--now-playing"}, "now-playing"},
+    {"NowPlayingBadListener", {"--now-playing=listen:udp:5000"},
+     "--now-playing must be listen:udp:HOST:PORT or listen:tcp:HOST:PORT"},
     {"UnknownOption", {"--colour=red"}, "colour"},
     {"StrayArgument", {"song.txt"}, "song.txt"},
     {"GoodThenBad", {"--unattended", "--charset=latin2"}, "not \"latin2\""},

@@ -117,7 +117,7 @@ depends=$(dpkg-deb -f "${deb[telviod]}" Depends)
 for gui in libgtk libwxgtk libx11; do
   [[ $depends != *$gui* ]] || fail "telviod's Depends names a GUI library ($gui): $depends"
 done
-for library in libwxbase3.2 libsystemd0; do
+for library in libwxbase3.2 libsystemd0 libcurl4 libpugixml1v5; do
   [[ $depends == *$library* ]] || fail "telviod's Depends does not name $library: $depends"
 done
 needed=$(readelf -d "$r/usr/sbin/telviod" | grep NEEDED)

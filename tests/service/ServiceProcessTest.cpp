@@ -11,7 +11,9 @@
 #include <thread>
 #include <vector>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/socket.h>
@@ -209,6 +211,61 @@ TEST_F(ServiceTest, FirstSendAndTitleChangeAreTheEnginesBytes)
     const std::string next = EngineBytes(PcsSettings(), "RADIO", "Next one");
     EXPECT_EQ(ReadBytes(m_pty.MasterFd(), next.size(), 10s), next);
     EXPECT_TRUE(WaitForLog("RT \"Next one\"", 5s));
+
+    ::kill(m_service.Pid(), SIGTERM);
+    EXPECT_EQ(m_service.ExitStatus(5s), 0);
+}
+
+// A title pushed over TCP to the service's listener goes out as a file's would, and a sender
+// outside nowplayingallow is refused once in the log.
+TEST_F(ServiceTest, TakesATitlePushedToItsListener)
+{
+    // A free TCP port on loopback.
+    const int probe = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    ASSERT_EQ(bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    getsockname(probe, reinterpret_cast<sockaddr*>(&address), &size);
+    close(probe);
+    std::ofstream(m_config, std::ios::trunc)
+        << "comPort=" << m_pty.SlavePath() << "\nnowplaying=listen:tcp:127.0.0.1:"
+        << ntohs(address.sin_port)
+        << "\nnowplayingallow=127.0.0.1\nps=RADIO\nrt=Typed\nsendCurrent=1\nprotocol=0\n";
+    ASSERT_TRUE(StartService());
+    const std::string texts = EngineBytes(PcsSettings(), "RADIO", "Typed");
+    ASSERT_EQ(ReadBytes(m_pty.MasterFd(), texts.size(), 10s), texts);
+
+    // Connects from the given loopback address, once the service listens, and sends.
+    auto push = [&](const char* from, const std::string& bytes) {
+        const auto deadline = Clock::now() + 10s;
+        while (Clock::now() < deadline)
+        {
+            const int fd = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in local{};
+            local.sin_family = AF_INET;
+            inet_pton(AF_INET, from, &local.sin_addr);
+            bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local);
+            if (connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+            {
+                EXPECT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL),
+                          static_cast<ssize_t>(bytes.size()));
+                close(fd);
+                return true;
+            }
+            close(fd);
+            std::this_thread::sleep_for(20ms);  // the listener binds on its own thread
+        }
+        return false;
+    };
+    ASSERT_TRUE(push("127.0.0.2", "Intruder\n"));
+    EXPECT_TRUE(WaitForLog("refused a line from 127.0.0.2", 10s));
+    ASSERT_TRUE(push("127.0.0.1", "Pushed Artist - Pushed Title\r\n"));
+    const std::string title = EngineBytes(PcsSettings(), "RADIO", "Pushed Artist - Pushed Title");
+    EXPECT_EQ(ReadBytes(m_pty.MasterFd(), title.size(), 10s), title);
+    EXPECT_TRUE(WaitForLog("RT \"Pushed Artist - Pushed Title\"", 5s));
+    EXPECT_EQ(CountLogged("Intruder"), 0u);
 
     ::kill(m_service.Pid(), SIGTERM);
     EXPECT_EQ(m_service.ExitStatus(5s), 0);

@@ -114,6 +114,32 @@ const ValueCase kValueCases[] = {
     {"LanguageNotANumber", "lang=es", [](const Settings& s) { return !s.language; }, "lang", ""},
     // Texts hold anything.
     {"AnyText", "ps=  ", [](const Settings& s) { return s.ps.empty(); }, nullptr, ""},
+    // Now-playing sources: a '#' in the value is the selector's, not a comment.
+    {"NowPlayingPage", "nowplaying=http://127.0.0.1:8000/status-json.xsl#json:/icestats/source/title",
+     [](const Settings& s) {
+         return s.nowPlaying == "http://127.0.0.1:8000/status-json.xsl#json:/icestats/source/title";
+     },
+     nullptr, ""},
+    {"NowPlayingListener", "nowplaying=listen:udp:[::]:5000",
+     [](const Settings& s) { return s.nowPlaying == "listen:udp:[::]:5000"; }, nullptr, ""},
+    {"NowPlayingBadListener", "nowplaying=listen:udp:5000",
+     [](const Settings& s) { return s.nowPlaying.empty(); }, "nowplaying", ""},
+    {"NowPlayingBadSelector", "nowplaying=https://h/np#json:title",
+     [](const Settings& s) { return s.nowPlaying.empty(); }, "nowplaying", ""},
+    {"PollDefault", "ps=x", [](const Settings& s) { return s.nowPlayingNetwork.pollSeconds == 5; },
+     nullptr, ""},
+    {"PollOne", "nowplayingpoll=1",
+     [](const Settings& s) { return s.nowPlayingNetwork.pollSeconds == 1; }, nullptr, ""},
+    {"PollZero", "nowplayingpoll=0",
+     [](const Settings& s) { return s.nowPlayingNetwork.pollSeconds == 5; }, "nowplayingpoll",
+     "5"},
+    {"AllowNetworks", "nowplayingallow=192.168.1.0/24, ::1",
+     [](const Settings& s) { return s.nowPlayingNetwork.allow.size() == 2; }, nullptr, ""},
+    {"AllowNonsense", "nowplayingallow=playout.local",
+     [](const Settings& s) { return s.nowPlayingNetwork.allow.size() == 2; }, "nowplayingallow",
+     "127.0.0.0/8,::1"},
+    {"CaMissing", "nowplayingca=/nonexistent/ca.pem",
+     [](const Settings& s) { return s.nowPlayingNetwork.caFile.empty(); }, "nowplayingca", ""},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, SettingValueTest, testing::ValuesIn(kValueCases),
@@ -302,6 +328,11 @@ const ServiceCase kServiceCases[] = {
      {}},
     {"NoPort", "nowplaying=/x\n", {"comPort is not set in"}},
     {"NoNowPlaying", "comPort=/dev/ttyS0\n", {"nowplaying is not set in"}},
+    {"NetworkSource", "comPort=/dev/ttyS0\nnowplaying=listen:tcp:0.0.0.0:5001\n", {}},
+    {"BadNetworkKeys",
+     "comPort=/dev/ttyS0\nnowplaying=listen:tcp:0.0.0.0\nnowplayingpoll=0\n"
+     "nowplayingallow=any\n",
+     {"nowplaying in", "nowplayingpoll in", "nowplayingallow in"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, ServiceConfigurationTest, testing::ValuesIn(kServiceCases),

@@ -609,4 +609,34 @@ TEST_F(StationControllerTest, HeldPortIsNamedInTheFailure)
     EXPECT_EQ(m_station.GetSendProblem().kind, PortProblemKind::HeldByAnotherProgram);
     EXPECT_EQ(m_station.GetSendProblem().device, m_port);
 }
+
+// What a front end that sleeps between ticks is told: a retry's time, a file's poll only when
+// no watch follows it, nothing when only an event brings work.
+TEST_F(StationControllerTest, NextDueIsTheRetryOrTheUnwatchedFilesPoll)
+{
+    const auto at = [this](long long ms) { return m_start + milliseconds(ms); };
+    const wxDateTime wall = wxDateTime::Now();  // no messages: the wall clock brings nothing
+    EXPECT_FALSE(m_station.NextDueIn(at(0), wall, false)) << "disconnected: nothing is due";
+    m_station.SetUnattended(true);
+    WriteVersion("Song\n");
+    Connect();
+    EXPECT_FALSE(m_station.NextDueIn(at(0), wall, true));
+    EXPECT_EQ(m_station.NextDueIn(at(0), wall, false), milliseconds(kNowPlayingPollMs));
+
+    Unplug();
+    ASSERT_TRUE(TitleSentAt(milliseconds(0)));
+    EXPECT_EQ(m_station.NextDueIn(at(0), wall, true), milliseconds(1000));
+    EXPECT_EQ(m_station.NextDueIn(at(0), wall, false), milliseconds(kNowPlayingPollMs)) << "sooner";
+    EXPECT_EQ(m_station.NextDueIn(at(600), wall, false), milliseconds(400));
+    EXPECT_EQ(m_station.NextDueIn(at(800), wall, true), milliseconds(200));
+    EXPECT_EQ(m_station.NextDueIn(at(1500), wall, true), milliseconds(0)) << "overdue: at once";
+    PlugIn();
+    ASSERT_TRUE(TitleSentAt(milliseconds(1000)));
+    EXPECT_FALSE(m_station.NextDueIn(at(1000), wall, true)) << "sent: nothing left to do";
+
+    // A network source brings its own wake.
+    m_station.SetNowPlayingPath("listen:udp:127.0.0.1:9");
+    EXPECT_FALSE(m_station.NextDueIn(at(1000), wall, false));
+    m_station.Disconnect();
+}
 }

@@ -367,19 +367,19 @@ TEST_F(StationMessagesTest, NextDueMomentIsTheEndOfTheTurnOrTheNextMinute)
 {
     m_run.settings.messages = {Message("Call 555 1234")};
     StationController station;
-    EXPECT_EQ(station.NextDueIn(m_start, m_wallStart), std::nullopt) << "not connected";
+    EXPECT_EQ(station.NextDueIn(m_start, m_wallStart, true), std::nullopt) << "not connected";
     Start(station);
     WriteSong("Queen - Bohemian Rhapsody");
     ASSERT_TRUE(TickAt(station, 0).send);
     // 08:00:00 plus 20 s: the title's turn ends at 30 s, the next minute at 40 s.
-    EXPECT_EQ(station.NextDueIn(m_start + seconds(20), m_wallStart + wxTimeSpan::Seconds(20)),
+    EXPECT_EQ(station.NextDueIn(m_start + seconds(20), m_wallStart + wxTimeSpan::Seconds(20), true),
               Clock::duration(seconds(10)));
-    EXPECT_EQ(station.NextDueIn(m_start + seconds(20), m_wallStart + wxTimeSpan::Seconds(55)),
+    EXPECT_EQ(station.NextDueIn(m_start + seconds(20), m_wallStart + wxTimeSpan::Seconds(55), true),
               Clock::duration(seconds(5)));
 
     StationController plain;
     m_run.settings.messages.clear();
     Start(plain);
-    EXPECT_EQ(plain.NextDueIn(m_start, m_wallStart), std::nullopt) << "only a new title would";
+    EXPECT_EQ(plain.NextDueIn(m_start, m_wallStart, true), std::nullopt) << "only a new title would";
 }
 }  // namespace

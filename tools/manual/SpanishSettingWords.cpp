@@ -104,10 +104,30 @@ const Translation s_translations[] = {
       "versiones anteriores; una instalación nueva empieza con rds y el archivo de "
       "configuración que crea lo guarda. La opción --charset manda durante una ejecución."}},
     {"nowplaying",
-     {"la ruta de un archivo",
-      "El archivo de la canción en antena de cualquier programa de emisión, que se lee en lugar "
-      "del CurrentSong.txt de Aircue; con un archivo indicado, Aircue no hace falta. La opción "
+     {"la ruta de un archivo, una dirección http:// o https:// con un selector #json: o #xml: "
+      "opcional, listen:udp:HOST:PUERTO o listen:tcp:HOST:PUERTO",
+      "De dónde llegan las líneas de la canción en antena, en lugar del CurrentSong.txt de "
+      "Aircue; con una fuente indicada, Aircue no hace falta. La ruta de un archivo: su primera "
+      "línea. Una dirección http:// o https://: una página de estado que se pide cada "
+      "nowplayingpoll segundos, su primera línea, o con #json:PUNTERO el texto que nombra un "
+      "puntero JSON (#json:/icestats/source/title), con #xml:XPATH el texto de una expresión "
+      "XPath (#xml:string(/XML/TRACK/@TITLE)); #json:artist=PUNTERO,title=PUNTERO (o lo mismo "
+      "con xml:) toma ambos y los une con titlesplit. listen:udp:HOST:PUERTO toma cada "
+      "datagrama, listen:tcp:HOST:PUERTO cada línea de cualquier cliente conectado, de los "
+      "remitentes que nombra nowplayingallow (una dirección IPv6 entre corchetes). La opción "
       "--now-playing manda durante una ejecución."}},
+    {"nowplayingpoll",
+     {"un número de segundos de 1 a 86400",
+      "Cada cuánto se pide su página a una fuente de canción en antena http:// o https://."}},
+    {"nowplayingallow",
+     {"direcciones o redes IPv4 o IPv6 (DIRECCIÓN/BITS), separadas por comas",
+      "Quién puede enviar líneas a una fuente listen:udp o listen:tcp: una línea de cualquier "
+      "otra dirección se descarta, y se dice una vez por dirección en el registro. "
+      "0.0.0.0/0,::/0 las acepta de cualquiera."}},
+    {"nowplayingca",
+     {"la ruta de un archivo legible",
+      "Un archivo de certificados de CA (PEM) en los que se confía para una fuente https:// "
+      "además de los del sistema, para un servidor de emisión con un certificado propio."}},
     {"unattended",
      {s_boolean,
       "1: un envío fallido de la canción en antena no abre ningún cuadro; la barra de estado "

@@ -1,5 +1,7 @@
 #include "engine/config/CommandLine.h"
 
+#include "engine/feed/NowPlayingSourceName.h"
+
 #ifndef TELVIO_VERSION
 #error "the build gives the program's version as TELVIO_VERSION"
 #endif
@@ -10,9 +12,10 @@ const std::vector<CommandOption>& RunOptions()
         {"charset", "latin1|rds",
          "character set of the texts sent to the encoder: latin1 or rds (overrides the charset "
          "setting for this run)"},
-        {"now-playing", "FILE",
-         "the now-playing file to watch (overrides the nowplaying setting for this run; the "
-         "host program is then not needed)"},
+        {"now-playing", "SOURCE",
+         "the now-playing file to watch, or a status page (http:// or https://) or listener "
+         "(listen:udp:HOST:PORT, listen:tcp:HOST:PORT) to take titles from (overrides the "
+         "nowplaying setting for this run; the host program is then not needed)"},
         {"protocol", "pcs|pira|uecp",
          "the encoder's protocol: pcs (PCS-Electronics frames), pira (PIRA command lines) or "
          "uecp (the EBU's UECP frames); overrides the protocol setting for this run"},
@@ -106,6 +109,13 @@ bool ReadRunOptions(const wxCmdLineParser& parser, CommandLineOptions& options, 
         if (nowPlaying.empty())
         {
             error = "--now-playing needs the path of a file";
+            return false;
+        }
+        std::string reason;
+        if (!ParseNowPlayingSourceName(std::string(nowPlaying.utf8_str()), &reason))
+        {
+            error = "--now-playing must be " + wxString::FromUTF8(reason) + ", not \"" +
+                    nowPlaying + "\"";
             return false;
         }
         options.nowPlaying = nowPlaying;

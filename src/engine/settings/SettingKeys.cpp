@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include <unistd.h>
+
 #include "engine/encoder/EncoderProtocol.h"
 #include "engine/encoder/RdsCharset.h"
 #include "engine/encoder/RdsDelay.h"
 #include "engine/encoder/StationIdentity.h"
 #include "engine/encoder/UecpCommands.h"
+#include "engine/feed/NowPlayingSourceName.h"
 #include "engine/feed/SongTitle.h"
 #include "engine/languages/HelpViewerChoice.h"
 #include "engine/settings/Settings.h"
@@ -92,6 +95,30 @@ bool AssignOptional(const std::optional<T>& parsed, std::optional<U>& value)
     if (parsed)
         value = *parsed;
     return parsed.has_value();
+}
+
+bool ParseNowPlayingSource(const wxString& text, Settings& settings)
+{
+    if (!ParseNowPlayingSourceName(std::string(text.utf8_str())))
+        return false;
+    settings.nowPlaying = text;
+    return true;
+}
+
+bool ParseAllowList(const wxString& text, Settings& settings)
+{
+    return Assign(ParseSenderAllowList(std::string(text.utf8_str())),
+                  settings.nowPlayingNetwork.allow);
+}
+
+// A file that is there to be read; empty: none.
+bool ParseCaFile(const wxString& text, Settings& settings)
+{
+    const wxString path = text.Strip(wxString::both);
+    if (!path.empty() && access(path.fn_str(), R_OK) != 0)
+        return false;
+    settings.nowPlayingNetwork.caFile = path;
+    return true;
 }
 
 const char* const s_booleanValues = "1 or 0 (also true or false, yes or no, on or off)";
@@ -212,11 +239,39 @@ const std::vector<SettingKey>& SettingKeys()
          SettingText::Expanded,
          [](const wxString& t, S& s) { return Assign(CharsetFromName(t), s.charset); },
          "rds"},
-        {"nowplaying", "a file's path", "", SettingSource::Hand, true,
-         "The now-playing file of any playout program, read instead of Aircue's "
-         "CurrentSong.txt; with a file named, Aircue need not be installed. The --now-playing "
+        {"nowplaying",
+         "a file's path, an http:// or https:// address with an optional #json: or #xml: "
+         "selector, listen:udp:HOST:PORT or listen:tcp:HOST:PORT",
+         "", SettingSource::Hand, true,
+         "Where now-playing lines come from, read instead of Aircue's CurrentSong.txt; with a "
+         "source named, Aircue need not be installed. A file's path: its first line. An "
+         "http:// or https:// address: a status page asked every nowplayingpoll seconds, its "
+         "first line, or with #json:POINTER the text a JSON pointer names "
+         "(#json:/icestats/source/title), with #xml:XPATH an XPath expression's text "
+         "(#xml:string(/XML/TRACK/@TITLE)); #json:artist=POINTER,title=POINTER (or the same "
+         "with xml:) takes both and joins them with titlesplit. listen:udp:HOST:PORT takes "
+         "every datagram, listen:tcp:HOST:PORT every line of any connected client, from the "
+         "senders nowplayingallow names (an IPv6 address in brackets). The --now-playing "
          "option wins for one run.",
-         SettingText::Expanded, [](const wxString& t, S& s) { return s.nowPlaying = t, true; }},
+         SettingText::Expanded, ParseNowPlayingSource},
+        {"nowplayingpoll", "a number of seconds from 1 to 86400", "5", SettingSource::Hand, true,
+         "How often an http:// or https:// now-playing source is asked for its page.",
+         SettingText::Expanded,
+         [](const wxString& t, S& s) {
+             return AssignRange(t, 1, kLongestNowPlayingPollSeconds,
+                                s.nowPlayingNetwork.pollSeconds);
+         }},
+        {"nowplayingallow", "IPv4 or IPv6 addresses or networks (ADDRESS/BITS), separated by "
+                            "commas",
+         kDefaultSenderAllowList, SettingSource::Hand, true,
+         "Who may push lines to a listen:udp or listen:tcp now-playing source: a line from any "
+         "other address is dropped, and said once per address in the log. 0.0.0.0/0,::/0 "
+         "takes them from anyone.",
+         SettingText::Expanded, ParseAllowList},
+        {"nowplayingca", "the path of a readable file", "", SettingSource::Hand, true,
+         "A file of CA certificates (PEM) trusted for an https:// now-playing source besides "
+         "the system's own, for a playout server with a certificate of its own making.",
+         SettingText::Expanded, ParseCaFile},
         {"unattended", s_booleanValues, "0", SettingSource::Hand, false,
          "1: a failed send of the current song opens no box; the status bar says when and why, "
          "a line goes to the system log, and the title is tried again after 1 s, then 2, 4 and "

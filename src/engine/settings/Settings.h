@@ -10,6 +10,7 @@
 #include "engine/encoder/RdsCharset.h"
 #include "engine/encoder/RdsDelay.h"
 #include "engine/feed/FeedFormat.h"
+#include "engine/feed/NowPlayingNetworkSettings.h"
 #include "engine/encoder/StationIdentity.h"
 #include "engine/encoder/UecpCommands.h"
 #include "engine/languages/HelpViewerChoice.h"
@@ -34,7 +35,9 @@ struct Settings
     // "charset": "latin1" or "rds"; latin1 for a file without the key, as older versions sent,
     // while a new installation starts with rds (SetNewInstallationDefaults).
     TextCharset charset = TextCharset::Latin1;
-    wxString nowPlaying;  // "nowplaying": the now-playing file; empty: the host's CurrentSong.txt
+    wxString nowPlaying;  // "nowplaying": the now-playing source; empty: the host's CurrentSong.txt
+    NowPlayingNetworkSettings nowPlayingNetwork;  // "nowplayingpoll", "nowplayingallow",
+                                                  // "nowplayingca"
     bool unattended = false;  // "unattended": monitor send failures logged and retried, no box
     FeedFormat feedFormat;    // "titlesplit", "titleorder", "feedformat", "feedformatnoartist",
                               // "feedskip", "feedskip1", ..., "rtplus"

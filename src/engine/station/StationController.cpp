@@ -29,6 +29,59 @@ StationController::StationController(Attendance attendance) : m_attendance(atten
     m_unattended = attendance == Attendance::Nobody;
 }
 
+StationController::~StationController()
+{
+    StopNetworkSource();
+}
+
+void StationController::SetNowPlayingPath(const wxString& path)
+{
+    m_sourceName = path;
+    MakeNetworkSource();
+}
+
+void StationController::SetNowPlayingNetwork(const NowPlayingNetworkSettings& network)
+{
+    if (network == m_networkSettings)
+        return;
+    m_networkSettings = network;
+    if (m_network)
+        MakeNetworkSource();
+}
+
+void StationController::MakeNetworkSource()
+{
+    StopNetworkSource();
+    m_network.reset();
+    const std::optional<NowPlayingSourceName> name =
+        ParseNowPlayingSourceName(std::string(m_sourceName.utf8_str()));
+    if (!name || !name->IsNetwork())
+    {
+        // A malformed network name was refused with its key; it is never taken for a file.
+        m_monitor.SetPath(name ? m_sourceName : wxString());
+        return;
+    }
+    m_monitor.SetPath(wxString());
+    NetworkSourceOptions options;
+    options.network = m_networkSettings;
+    options.titleSplit = std::string(m_feedFormat.titleSplit.utf8_str());
+    m_network = NetworkNowPlayingSource::Create(*name, options);
+    if (IsConnected())
+        StartNetworkSource();
+}
+
+void StationController::StartNetworkSource()
+{
+    if (m_network)
+        m_network->Start(m_sourceWake);
+}
+
+void StationController::StopNetworkSource()
+{
+    if (m_network)
+        m_network->Stop();
+}
+
 ConfigureResult StationController::Configure(const RunConfiguration& run)
 {
     ConfigureResult result;
@@ -44,14 +97,25 @@ ConfigureResult StationController::Configure(const RunConfiguration& run)
     link.uecp = run.settings.uecp;
     m_linkSettings = link;
     m_unattended = m_attendance == Attendance::Nobody || run.settings.unattended;
+    const bool rtPlusWasOn = m_feedFormat.rtPlus;
+    const bool splitChanged = m_feedFormat.titleSplit != run.settings.feedFormat.titleSplit;
+    SetFeedFormat(run.settings.feedFormat);
     if (!before || run.nowPlayingPath != GetNowPlayingPath())
     {
         result.nowPlayingPathChanged = before.has_value();
+        m_networkSettings = run.settings.nowPlayingNetwork;
         SetNowPlayingPath(run.nowPlayingPath);
         m_unseenError = 0;  // a new file is said of afresh
     }
-    const bool rtPlusWasOn = m_feedFormat.rtPlus;
-    SetFeedFormat(run.settings.feedFormat);
+    else if (m_network && splitChanged)
+    {
+        m_networkSettings = run.settings.nowPlayingNetwork;
+        MakeNetworkSource();  // the split joins a page's artist and title
+    }
+    else
+    {
+        SetNowPlayingNetwork(run.settings.nowPlayingNetwork);
+    }
     SetMessages(run.settings.messages, run.settings.rotateTitleSeconds);
     m_asRun.SetPath(run.settings.asRunLog);
     if (!before)
@@ -107,11 +171,15 @@ StationController::ConnectResult StationController::Connect()
     m_rotation.Restart();
     m_turnsHeld = false;
     m_state = ConnectionState::Connected;
+    StartNetworkSource();
+    if (m_network)
+        m_network->Reset();
     return ConnectResult::Connected;
 }
 
 void StationController::Disconnect()
 {
+    StopNetworkSource();
     if (m_state == ConnectionState::Connected)
         m_state = ConnectionState::Disconnected;
     else if (m_state == ConnectionState::ConnectedBusy)
@@ -133,6 +201,9 @@ void StationController::ConnectUnattended()
     m_turnsHeld = false;
     m_textsPending = true;
     m_state = ConnectionState::Connected;
+    StartNetworkSource();
+    if (m_network)
+        m_network->Reset();
 }
 
 void StationController::RequestTextsSend()
@@ -231,6 +302,12 @@ SongTickResult StationController::Tick(const SongTickInput& input, const SongTic
 
 void StationController::NoteNowPlayingVisibility(bool following)
 {
+    if (m_network)
+    {
+        for (wxString& notice : m_network->TakeNotices())
+            m_warnings.push_back(std::move(notice));
+        return;
+    }
     // Only a station that follows the song looks at the file.
     const int error = following ? m_monitor.GetUnseenError() : 0;
     if (error == m_unseenError)
@@ -243,6 +320,13 @@ void StationController::NoteNowPlayingVisibility(bool following)
     m_unseenError = error;
 }
 
+std::optional<wxString> StationController::TakeNowPlayingLine()
+{
+    if (m_network)
+        return m_network->TakeNewLine();
+    return m_monitor.CheckForNewTitle(wxString());
+}
+
 std::optional<SongSend> StationController::DecideSongSend(const SongTickInput& input,
                                                           Clock::time_point now,
                                                           bool& freshTitle)
@@ -252,7 +336,7 @@ std::optional<SongSend> StationController::DecideSongSend(const SongTickInput& i
     {
         // The line as it is (an empty one stays empty): the format and the filter decide when
         // the static text goes instead.
-        if (const std::optional<wxString> line = m_monitor.CheckForNewTitle(wxString()))
+        if (const std::optional<wxString> line = TakeNowPlayingLine())
         {
             // A new title replaces one still waiting, and goes at once.
             feed = PrepareFeedText(*line, input.staticText, m_feedFormat, m_feedFormat.skipFilter);
@@ -505,7 +589,7 @@ void StationController::RecordAsRun(const wxDateTime& wallTime, const wxString& 
 }
 
 std::optional<StationController::Clock::duration> StationController::NextDueIn(
-    Clock::time_point now, const wxDateTime& wallTime) const
+    Clock::time_point now, const wxDateTime& wallTime, bool fileWatched) const
 {
     if (m_state != ConnectionState::Connected)
         return std::nullopt;
@@ -527,5 +611,7 @@ std::optional<StationController::Clock::duration> StationController::NextDueIn(
         consider(now + std::chrono::seconds(60 - second) -
                  std::chrono::milliseconds(wallTime.GetMillisecond()));
     }
+    if (!m_network && !fileWatched && !GetNowPlayingPath().empty())
+        consider(now + std::chrono::milliseconds(kNowPlayingPollMs));
     return due;
 }

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/encoder/EncoderLink.h"
 #include "engine/feed/FeedSkip.h"
 #include "engine/feed/FeedText.h"
+#include "engine/feed/NetworkNowPlayingSource.h"
 #include "engine/feed/NowPlayingMonitor.h"
 #include "engine/station/AsRunLog.h"
 #include "engine/station/RtRotation.h"
@@ -134,6 +136,9 @@ public:
     using Clock = std::chrono::steady_clock;
 
     explicit StationController(Attendance attendance = Attendance::Operator);
+    ~StationController();
+    StationController(const StationController&) = delete;
+    StationController& operator=(const StationController&) = delete;
 
     // Takes the run's configuration: link settings, the now-playing file, the feed's format and
     // filter, whether failures are shown or retried. The first call sets up; a later one (a
@@ -143,9 +148,19 @@ public:
     // next send.
     ConfigureResult Configure(const RunConfiguration& run);
 
-    // The run's choices, one by one (Configure sets them all).
-    void SetNowPlayingPath(const wxString& path) { m_monitor.SetPath(path); }
-    const wxString& GetNowPlayingPath() const { return m_monitor.GetPath(); }
+    // The run's choices, one by one (Configure sets them all). The now-playing source is named
+    // like a port (NowPlayingSourceName): a file, a status page or a listener. A network source
+    // runs while the station is connected.
+    void SetNowPlayingPath(const wxString& path);
+    const wxString& GetNowPlayingPath() const { return m_sourceName; }
+    // Whether the source is a file, which the front end may watch for finished writes.
+    bool IsNowPlayingFile() const { return !m_network; }
+    // How network sources poll, whom listeners take lines from, which extra CA is trusted; a
+    // running source starts again with them.
+    void SetNowPlayingNetwork(const NowPlayingNetworkSettings& network);
+    // Called on a network source's own thread after each line or log line it got: the front
+    // end asks for a tick soon from its event loop (and must not tick from this call).
+    void SetNowPlayingWake(std::function<void()> wake) { m_sourceWake = std::move(wake); }
     // The change watch saw the writer finish the file: the next tick reads it whatever its
     // times say.
     void NoteFinishedWrite() { m_monitor.NoteFinishedWrite(); }
@@ -191,11 +206,14 @@ public:
     const std::vector<ScheduledMessage>& GetMessages() const { return m_rotation.GetMessages(); }
     int GetRotateTitleSeconds() const { return m_rotation.GetTitleSeconds(); }
 
-    // How long until a tick has something to do by the clocks alone (a retry, the next turn of
-    // the rotation, the next minute when messages are scheduled); nothing when only a new title
-    // or a front end's request would. A front end may sleep that long between ticks.
-    std::optional<Clock::duration> NextDueIn(Clock::time_point now,
-                                             const wxDateTime& wallTime) const;
+    // How long until the station next has work that only time brings, for a front end that
+    // sleeps until then (a service): an unattended retry or texts waiting, the next turn of the
+    // rotation and the next minute when messages are scheduled, and the poll of a now-playing
+    // file that no change watch follows (fileWatched false). Nothing when only an event can
+    // bring work: a watched file's change, a network source's wake, a reload. Zero when a tick
+    // is due now.
+    std::optional<Clock::duration> NextDueIn(Clock::time_point now, const wxDateTime& wallTime,
+                                             bool fileWatched) const;
 
     // True while a failure was logged and nothing has gone out since.
     bool HasFailureInForce() const { return !m_lastLogged.empty(); }
@@ -233,8 +251,15 @@ public:
     const NowPlayingMonitor& GetMonitor() const { return m_monitor; }
 
 private:
-    // Says once when the now-playing file cannot be read, and once when it can again.
+    // Says once when the now-playing file cannot be read, and once when it can again; a
+    // network source's own log lines.
     void NoteNowPlayingVisibility(bool following);
+    // A new line from the source, as the monitor or the network source gives it.
+    std::optional<wxString> TakeNowPlayingLine();
+    void StartNetworkSource();
+    void StopNetworkSource();
+    // A new network source for the name and options (none for a file), running when connected.
+    void MakeNetworkSource();
     std::optional<SongSend> DecideSongSend(const SongTickInput& input, Clock::time_point now,
                                            bool& freshTitle);
     // With messages scheduled: turns the tick's send (or none) into what the rotation puts on
@@ -258,6 +283,10 @@ private:
     PortProblem m_portProblem;
     std::vector<EncoderPortCheck> m_portChecks;
     NowPlayingMonitor m_monitor;
+    wxString m_sourceName;
+    NowPlayingNetworkSettings m_networkSettings;
+    std::unique_ptr<NetworkNowPlayingSource> m_network;  // none: the source is a file
+    std::function<void()> m_sourceWake;
     ConnectionState m_state = ConnectionState::Disconnected;
     bool m_unattended = false;
 
