@@ -7,6 +7,7 @@
 
 #include "engine/platform/HostLookup.h"
 #include "engine/config/ServiceConfiguration.h"
+#include "engine/feed/NowPlayingSourceName.h"
 #include "service/SystemdNotifier.h"
 #include "engine/settings/ApplicationIdentity.h"
 #include "engine/settings/Settings.h"
@@ -77,8 +78,10 @@ bool ServiceApp::OnInit()
         return false;
     }
     m_log->Write(LogPriority::Notice,
-                 wxString::Format("Started: port %s, now-playing file %s, configuration %s",
-                                  run->settings.comPort, run->nowPlayingPath,
+                 wxString::Format("Started: port %s, now-playing source %s, configuration %s",
+                                  run->settings.comPort,
+                                  wxString::FromUTF8(WithoutCredentials(
+                                      std::string(run->nowPlayingPath.utf8_str()))),
                                   ConfigurationPath()));
     m_station = std::make_unique<StationService>(*m_log);
     m_station->Start(*run);

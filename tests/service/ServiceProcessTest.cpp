@@ -292,6 +292,20 @@ TEST_F(ServiceTest, JournalLinesCarryTheirPriority)
     EXPECT_TRUE(WaitForLog("<6>Sent PS \"RADIO\", RT \"Typed\"", 10s));
 }
 
+// A status page's password is the station's secret: the journal names the page without it.
+TEST_F(ServiceTest, StartLineNamesAWebSourceWithoutItsPassword)
+{
+    std::ofstream(m_config, std::ios::trunc)
+        << "comPort=" << m_pty.SlavePath() << "\nps=RADIO\nrt=Typed\nsendCurrent=0\n"
+        << "nowplaying=http://playout:s3cret@127.0.0.1:9/status.json#json:/title\n";
+    ASSERT_TRUE(StartService());
+    EXPECT_TRUE(WaitForLog("now-playing source http://127.0.0.1:9/status.json#json:/title, ", 5s));
+    // The source's own line about the page it cannot reach names it the same way.
+    EXPECT_TRUE(WaitForLog("http://127.0.0.1:9/status.json cannot be read", 10s));
+    for (const std::string& line : m_logged)
+        EXPECT_EQ(line.find("s3cret"), std::string::npos) << line;
+}
+
 TEST_F(ServiceTest, PortHeldAtStartIsTriedAgainAndTheTitleGoesOutOnceFree)
 {
     WriteConfig("ps=RADIO\nrt=Typed\nsendCurrent=1\n");

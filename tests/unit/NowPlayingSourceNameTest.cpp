@@ -225,6 +225,20 @@ INSTANTIATE_TEST_SUITE_P(Pages, StatusPageLineTest, testing::ValuesIn(s_pages),
                              return std::string(info.param.label);
                          });
 
+TEST(NowPlayingSourceLogName, LeavesOutCredentialsOnly)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://user:secret@127.0.0.2/x#json:/t", "https://127.0.0.2/x#json:/t"},
+        {"http://user@127.0.0.1:8000/status", "http://127.0.0.1:8000/status"},
+        {"http://127.0.0.1/a@b", "http://127.0.0.1/a@b"},
+        {"http://127.0.0.1?who=a@b", "http://127.0.0.1?who=a@b"},
+        {"listen:udp:127.0.0.1:5000", "listen:udp:127.0.0.1:5000"},
+        {"/srv/playout/CurrentSong.txt", "/srv/playout/CurrentSong.txt"},
+    };
+    for (const auto& [name, shown] : cases)
+        EXPECT_EQ(WithoutCredentials(name), shown) << name;
+}
+
 TEST(StatusPageLineJoinTest, AnEmptySplitJoinsWithADash)
 {
     const std::optional<NowPlayingSourceName> source =

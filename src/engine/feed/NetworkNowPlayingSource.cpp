@@ -11,20 +11,6 @@
 
 namespace
 {
-// "https://user:secret@host/x" is logged as "https://host/x".
-std::string WithoutCredentials(const std::string& name)
-{
-    const std::size_t scheme = name.find("://");
-    if (scheme == std::string::npos)
-        return name;
-    const std::size_t hostStart = scheme + 3;
-    const std::size_t at = name.find('@', hostStart);
-    const std::size_t pathStart = name.find_first_of("/?#", hostStart);
-    if (at == std::string::npos || (pathStart != std::string::npos && at > pathStart))
-        return name;
-    return name.substr(0, hostStart) + name.substr(at + 1);
-}
-
 std::string DescribeName(const NowPlayingSourceName& name)
 {
     switch (name.kind)

@@ -136,3 +136,16 @@ std::optional<NowPlayingSourceName> ParseNowPlayingSourceName(const std::string&
     source.path = name;
     return source;
 }
+
+std::string WithoutCredentials(const std::string& name)
+{
+    const std::size_t scheme = name.find("://");
+    if (scheme == std::string::npos)
+        return name;
+    const std::size_t hostStart = scheme + 3;
+    const std::size_t at = name.find('@', hostStart);
+    const std::size_t pathStart = name.find_first_of("/?#", hostStart);
+    if (at == std::string::npos || (pathStart != std::string::npos && at > pathStart))
+        return name;
+    return name.substr(0, hostStart) + name.substr(at + 1);
+}

@@ -55,3 +55,7 @@ std::optional<NowPlayingSourceName> ParseNowPlayingSourceName(const std::string&
 
 // Whether the name is a network source (well formed or not): such a name is never a file.
 bool LooksLikeNetworkSourceName(const std::string& name);
+
+// The name as a log may show it: "https://user:secret@host/x" is "https://host/x"; any other
+// name as it stands.
+std::string WithoutCredentials(const std::string& name);
