@@ -17,6 +17,7 @@ void PrintTo(PortProblemKind kind, std::ostream* os)
     case PortProblemKind::TimedOut: *os << "TimedOut"; return;
     case PortProblemKind::NotCheckable: *os << "NotCheckable"; return;
     case PortProblemKind::Other: *os << "Other"; return;
+    case PortProblemKind::EncoderRefused: *os << "EncoderRefused"; return;
     }
     *os << "PortProblemKind(" << static_cast<int>(kind) << ")";
 }

@@ -73,6 +73,8 @@ TEST(HelpViewerKey, SaveSettingsLeavesItAsWritten)
         wxString saved;
         EXPECT_EQ(store.Read("helpviewer", &saved), wxString(text).StartsWith("helpviewer"));
         if (wxString(text).StartsWith("helpviewer"))
+        {
             EXPECT_EQ(saved, "browser");
+        }
     }
 }

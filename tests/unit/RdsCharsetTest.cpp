@@ -160,9 +160,11 @@ TEST(RdsCharsetTest, PiraLinesCarryNoLineBreaksAfterConversion)
         EXPECT_EQ(body.find_first_of("\r\n"), std::string::npos) << body;
     }
 
+    PiraCache told;  // the delay and the split said before: only the texts go out
+    told.lastDelaySent = 1;
+    told.lastSplitSent = 1;
     const std::vector<PiraLine> lines = BuildPiraCommandLines(
-        L"\u00F1\r$", L"\u20AC\n\u00FC", true, RdsDelay::FromSeconds(1), PiraCache{1, 1},
-        TextCharset::Rds);
+        L"\u00F1\r$", L"\u20AC\n\u00FC", true, RdsDelay::FromSeconds(1), told, TextCharset::Rds);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].bytes, "DPS1=\x9A \xAB\r");
     EXPECT_EQ(lines[1].bytes, "RT1=\xA9 \x99\r");
