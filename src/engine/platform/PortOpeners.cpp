@@ -2,11 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -49,37 +50,66 @@ bool HoldsDevice(const std::string& fdFolder, dev_t rdev, int skipFd = -1)
     return holds;
 }
 
-// The numbers after a "Uid:", "Gid:" or "Groups:" label of /proc/<pid>/status.
-std::vector<unsigned long> Numbers(const std::string& line)
+// The numbers after a "Uid:", "Gid:" or "Groups:" label of /proc/<pid>/status, up to the line's
+// end.
+void AddNumbers(const char* text, std::vector<unsigned long>& numbers)
 {
-    std::istringstream rest(line.substr(line.find(':') + 1));
-    std::vector<unsigned long> numbers;
-    unsigned long number = 0;
-    while (rest >> number)
-        numbers.push_back(number);
-    return numbers;
+    for (;;)
+    {
+        while (*text == ' ' || *text == '\t')
+            ++text;
+        if (*text < '0' || *text > '9')
+            return;
+        char* end = nullptr;
+        numbers.push_back(std::strtoul(text, &end, 10));
+        text = end;
+    }
+}
+
+// The status file, read whole with plain reads: a send looks at every process, and a stream's
+// line by line reading cost more than the look it saves.
+bool ReadStatus(const std::string& pid, std::string& status)
+{
+    const int fd = open(("/proc/" + pid + "/status").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    // A process in many groups has a long "Groups:" line: read to the end.
+    char buffer[4096];
+    ssize_t length = 0;
+    while ((length = read(fd, buffer, sizeof buffer)) > 0)
+        status.append(buffer, static_cast<std::size_t>(length));
+    close(fd);
+    return length == 0 && !status.empty();
 }
 
 // Whether the process's users and groups allow some access to the device: only such a process
-// can have opened it (short of one that opened it first and gave up its rights after). An
-// unreadable status counts as may, to look rather than miss.
+// can have opened it (short of one that opened it first and gave up its rights after). A process
+// whose folder belongs to root (its effective user, or one that may not be looked at closely)
+// may; so does one whose status cannot be read, to look rather than miss.
 bool MayOpen(const std::string& pid, const struct stat& device)
 {
-    std::ifstream status("/proc/" + pid + "/status");
-    if (!status)
+    struct stat folder;
+    if (stat(("/proc/" + pid).c_str(), &folder) == 0 && folder.st_uid == 0)
+        return true;
+    std::string status;
+    if (!ReadStatus(pid, status))
         return true;
     std::vector<unsigned long> uids;
     std::vector<unsigned long> gids;
-    std::string line;
-    while (std::getline(status, line))
+    std::size_t lineStart = 0;
+    while (lineStart < status.size())
     {
-        if (line.compare(0, 4, "Uid:") == 0)
-            uids = Numbers(line);
-        else if (line.compare(0, 4, "Gid:") == 0 || line.compare(0, 7, "Groups:") == 0)
-        {
-            const std::vector<unsigned long> more = Numbers(line);
-            gids.insert(gids.end(), more.begin(), more.end());
-        }
+        const char* line = status.c_str() + lineStart;
+        if (std::strncmp(line, "Uid:", 4) == 0)
+            AddNumbers(line + 4, uids);
+        else if (std::strncmp(line, "Gid:", 4) == 0)
+            AddNumbers(line + 4, gids);
+        else if (std::strncmp(line, "Groups:", 7) == 0)
+            AddNumbers(line + 7, gids);
+        const std::size_t lineEnd = status.find('\n', lineStart);
+        if (lineEnd == std::string::npos)
+            break;
+        lineStart = lineEnd + 1;
     }
     if (uids.empty())
         return true;
