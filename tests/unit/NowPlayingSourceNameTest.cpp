@@ -123,17 +123,19 @@ TEST(SenderAllowListTest, MatchesAddressesAndNetworks)
         {kDefaultSenderAllowList, "127.45.6.7", true},
         {kDefaultSenderAllowList, "::1", true},
         {kDefaultSenderAllowList, "::ffff:127.0.0.1", true},  // a dual-stack socket's sender
-        {kDefaultSenderAllowList, "192.168.1.20", false},
-        {kDefaultSenderAllowList, "::2", false},
-        {"192.168.1.20", "192.168.1.20", true},
-        {"192.168.1.20", "192.168.1.21", false},
-        {" 10.0.0.0/8 , 192.168.1.0/25", "192.168.1.127", true},
-        {"10.0.0.0/8, 192.168.1.0/25", "192.168.1.128", false},
-        {"10.1.2.3/0", "203.0.113.9", true},
-        {"fd00::/8", "fd12::5", true},
-        {"fd00::/8", "fe80::1", false},
-        {"2001:db8::/127", "2001:db8::1", true},
-        {"2001:db8::/127", "2001:db8::2", false},
+        {"127.0.0.20", "127.0.0.20", true},
+        {"127.0.0.20", "127.0.0.21", false},
+        {"127.0.0.20", "::1", false},
+        {" 127.1.0.0/16 , 127.0.1.0/25", "127.0.1.127", true},
+        {"127.1.0.0/16, 127.0.1.0/25", "127.0.1.128", false},
+        {"127.1.0.0/16, 127.0.1.0/25", "127.1.255.255", true},
+        {"127.1.2.3/0", "127.9.9.9", true},
+        {"::1", "::1", true},
+        {"::1", "127.0.0.1", false},
+        // IPv6 networks, in the loopback's IPv4-mapped space.
+        {"::ffff:127.0.0.0/104", "::ffff:127.3.4.5", true},
+        {"::ffff:127.0.1.0/121", "::ffff:127.0.1.127", true},
+        {"::ffff:127.0.1.0/121", "::ffff:127.0.1.128", false},
     };
     for (const Case& c : cases)
     {
@@ -143,14 +145,14 @@ TEST(SenderAllowListTest, MatchesAddressesAndNetworks)
         EXPECT_EQ(IsSenderAllowed(*list, reinterpret_cast<const sockaddr*>(&sender)), c.allowed)
             << c.list << " / " << c.sender;
     }
-    const sockaddr_storage mapped = Sender("::ffff:192.0.2.7");
-    EXPECT_EQ(DescribeSenderAddress(reinterpret_cast<const sockaddr*>(&mapped)), "192.0.2.7");
+    const sockaddr_storage mapped = Sender("::ffff:127.0.2.7");
+    EXPECT_EQ(DescribeSenderAddress(reinterpret_cast<const sockaddr*>(&mapped)), "127.0.2.7");
 }
 
 TEST(SenderAllowListTest, RefusesWhatIsNoAddress)
 {
-    for (const char* list : {"", "localhost", "127.0.0.1,", "10.0.0.0/33", "::/129", "10.0.0.0/",
-                             "10.0.0.0/-1", "10.0.0.0/8/8", "1.2.3"})
+    for (const char* list : {"", "localhost", "127.0.0.1,", "127.0.0.0/33", "::1/129",
+                             "127.0.0.0/", "127.0.0.0/-1", "127.0.0.0/8/8", "127.0.0"})
         EXPECT_FALSE(ParseSenderAllowList(list)) << '"' << list << '"';
 }
 
