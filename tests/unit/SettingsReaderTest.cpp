@@ -133,7 +133,7 @@ const ValueCase kValueCases[] = {
     {"PollZero", "nowplayingpoll=0",
      [](const Settings& s) { return s.nowPlayingNetwork.pollSeconds == 5; }, "nowplayingpoll",
      "5"},
-    {"AllowNetworks", "nowplayingallow=192.168.1.0/24, ::1",
+    {"AllowNetworks", "nowplayingallow=127.1.0.0/16, ::1",
      [](const Settings& s) { return s.nowPlayingNetwork.allow.size() == 2; }, nullptr, ""},
     {"AllowNonsense", "nowplayingallow=playout.local",
      [](const Settings& s) { return s.nowPlayingNetwork.allow.size() == 2; }, "nowplayingallow",
