@@ -25,6 +25,7 @@
 #include <sys/socket.h>
 
 #include "ServiceProbe.h"
+#include "support/FreeLoopbackPort.h"
 #include "support/PtyPair.h"
 #include "support/TempFolder.h"
 
@@ -53,20 +54,6 @@ double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
-}
-
-// A port that was free a moment ago on 127.0.0.1.
-int FreeUdpPort()
-{
-    const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    close(fd);
-    return ntohs(address.sin_port);
 }
 
 // An encoder on udp://127.0.0.1: when the first datagram after Expect() came.
@@ -240,7 +227,7 @@ int main(int argc, char** argv)
     };
 
     // ---- a pushed line to the first byte ----
-    const int udpPort = FreeUdpPort();
+    const int udpPort = FreeLoopbackPort(SOCK_DGRAM);
     pid_t service = startService("nowplaying=listen:udp:127.0.0.1:" + std::to_string(udpPort) +
                                  "\n");
     std::vector<double> latencies = PushLines(

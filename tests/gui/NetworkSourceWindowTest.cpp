@@ -11,6 +11,7 @@
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
+#include "support/FreeLoopbackPort.h"
 #include "support/GuiTestSupport.h"
 #include "support/PauseStubs.h"
 #include "support/PtyPair.h"
@@ -23,14 +24,7 @@ protected:
     void SetUp() override
     {
         GuiTest::SetUp();
-        // A free UDP port on loopback for the listener.
-        const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-        m_to.sin_family = AF_INET;
-        m_to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof m_to;
-        bind(fd, reinterpret_cast<sockaddr*>(&m_to), sizeof m_to);
-        getsockname(fd, reinterpret_cast<sockaddr*>(&m_to), &size);
-        close(fd);
+        FreeLoopbackPort(SOCK_DGRAM, &m_to);  // for the listener
         m_sender = socket(AF_INET, SOCK_DGRAM, 0);
     }
     void TearDown() override

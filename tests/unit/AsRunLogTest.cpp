@@ -12,35 +12,12 @@
 #include <gtest/gtest.h>
 
 #include "engine/station/AsRunLog.h"
+#include "support/ScopedZone.h"
 #include "support/TempFolder.h"
 #include "support/WholeFile.h"
 
 namespace
 {
-// The process's zone for one test.
-class ScopedZone
-{
-public:
-    explicit ScopedZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_old = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedZone()
-    {
-        if (m_old)
-            setenv("TZ", m_old->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> m_old;
-};
-
 SendReport SentTo(std::initializer_list<std::pair<const char*, SendOutcome>> encoders)
 {
     SendReport report;

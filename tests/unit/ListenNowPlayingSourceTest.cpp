@@ -12,24 +12,11 @@
 #include <gtest/gtest.h>
 
 #include "engine/feed/NetworkNowPlayingSource.h"
+#include "support/FreeLoopbackPort.h"
 #include "support/NowPlayingWait.h"
 
 namespace
 {
-// A port that was free a moment ago on 127.0.0.1.
-int FreePort(int type)
-{
-    const int fd = socket(AF_INET, type, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-    close(fd);
-    return ntohs(address.sin_port);
-}
-
 sockaddr_in Loopback(const char* address, int port)
 {
     sockaddr_in to{};
@@ -77,7 +64,7 @@ std::unique_ptr<NetworkNowPlayingSource> MakeListener(const char* protocol, int 
 
 TEST(ListenSourceTest, EveryDatagramIsALine)
 {
-    const int port = FreePort(SOCK_DGRAM);
+    const int port = FreeLoopbackPort(SOCK_DGRAM);
     const std::unique_ptr<NetworkNowPlayingSource> source = MakeListener("udp", port);
     ASSERT_TRUE(source);
     NowPlayingWait wait;
@@ -104,7 +91,7 @@ TEST(ListenSourceTest, EveryDatagramIsALine)
 
 TEST(ListenSourceTest, LinesOfSeveralClients)
 {
-    const int port = FreePort(SOCK_STREAM);
+    const int port = FreeLoopbackPort(SOCK_STREAM);
     const std::unique_ptr<NetworkNowPlayingSource> source = MakeListener("tcp", port);
     ASSERT_TRUE(source);
     NowPlayingWait wait;
@@ -155,7 +142,7 @@ TEST(ListenSourceTest, RefusesSendersItDoesNotAllow)
     {
         SCOPED_TRACE(protocol);
         const bool tcp = std::strcmp(protocol, "tcp") == 0;
-        const int port = FreePort(tcp ? SOCK_STREAM : SOCK_DGRAM);
+        const int port = FreeLoopbackPort(tcp ? SOCK_STREAM : SOCK_DGRAM);
         const std::unique_ptr<NetworkNowPlayingSource> source =
             MakeListener(protocol, port, "127.0.0.1/32");
         ASSERT_TRUE(source);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/station/MessageSchedule.h"
+#include "support/ScopedZone.h"
 
 namespace
 {
@@ -120,30 +121,6 @@ TEST(MessageScheduleTextTest, StoredFormsReadBackAsTheyWere)
         EXPECT_EQ(FormatMessageHours(*ParseMessageHours(hours)), hours);
     EXPECT_EQ(FormatMessageHours(*ParseMessageHours("00:00-24:00")), "");
 }
-
-// The process's zone for one test.
-class ScopedZone
-{
-public:
-    explicit ScopedZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_old = old;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~ScopedZone()
-    {
-        if (m_old)
-            setenv("TZ", m_old->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    std::optional<std::string> m_old;
-};
 
 // Seconds since the epoch of a UTC date and time.
 std::time_t Utc(int year, int month, int day, int hour, int minute)

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/station/StationController.h"
+#include "support/FreeLoopbackPort.h"
 #include "support/PauseStubs.h"
 #include "support/PtyPair.h"
 #include "support/TempFolder.h"
@@ -40,14 +41,7 @@ protected:
         m_input.ps = "RADIO";
         m_input.staticText = "Station slogan";
 
-        // A free UDP port on loopback.
-        const int fd = socket(AF_INET, SOCK_DGRAM, 0);
-        m_to.sin_family = AF_INET;
-        m_to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t size = sizeof m_to;
-        bind(fd, reinterpret_cast<sockaddr*>(&m_to), sizeof m_to);
-        getsockname(fd, reinterpret_cast<sockaddr*>(&m_to), &size);
-        close(fd);
+        FreeLoopbackPort(SOCK_DGRAM, &m_to);  // for the listener
         m_sender = socket(AF_INET, SOCK_DGRAM, 0);
     }
     void TearDown() override { close(m_sender); }
