@@ -327,6 +327,21 @@ std::optional<wxString> StationController::TakeNowPlayingLine()
     return m_monitor.CheckForNewTitle(wxString());
 }
 
+SongSend StationController::MakeTitleSend(const std::optional<FeedText>& title,
+                                          const SongTickInput& input) const
+{
+    SongSend send;
+    send.hasTitle = title.has_value();
+    send.title = title ? title->text : wxString();
+    send.toPs = input.toPs;
+    send.ps = title && input.toPs ? title->text : input.ps;
+    send.rt = title && !input.toPs ? title->text : input.rt;
+    send.attended = !m_unattended;
+    if (title && !input.toPs)
+        send.rtTags = title->rtTags;
+    return send;
+}
+
 std::optional<SongSend> StationController::DecideSongSend(const SongTickInput& input,
                                                           Clock::time_point now,
                                                           bool& freshTitle)
@@ -359,15 +374,7 @@ std::optional<SongSend> StationController::DecideSongSend(const SongTickInput& i
             feed = m_onAir;
     }
 
-    SongSend send;
-    send.hasTitle = feed.has_value();
-    send.title = feed ? feed->text : wxString();
-    send.toPs = input.toPs;
-    send.ps = send.hasTitle && input.toPs ? send.title : input.ps;
-    send.rt = send.hasTitle && !input.toPs ? send.title : input.rt;
-    send.attended = !m_unattended;
-    if (send.hasTitle && !input.toPs)
-        send.rtTags = feed->rtTags;
+    SongSend send = MakeTitleSend(feed, input);
     send.onlyTo = m_owingEncoders;
     m_textsPending = false;  // this send carries them
     return send;
@@ -514,15 +521,7 @@ std::optional<SongSend> StationController::RotateSend(std::optional<SongSend> se
         if (send || !step.changed || pausing)
             return send;
         // Back to the title (or the static text) after a message.
-        SongSend title;
-        title.hasTitle = m_onAir.has_value();
-        title.title = m_onAir ? m_onAir->text : wxString();
-        title.toPs = input.toPs;
-        title.ps = title.hasTitle && input.toPs ? title.title : input.ps;
-        title.rt = title.hasTitle && !input.toPs ? title.title : input.rt;
-        title.attended = !m_unattended;
-        if (title.hasTitle && !input.toPs)
-            title.rtTags = m_onAir->rtTags;
+        SongSend title = MakeTitleSend(m_onAir, input);
         m_owingEncoders.clear();
         m_textsPending = false;
         return title;
@@ -541,14 +540,8 @@ std::optional<SongSend> StationController::RotateSend(std::optional<SongSend> se
 
     const ScheduledMessage& message = m_rotation.GetMessages()[static_cast<std::size_t>(slot)];
     const std::optional<FeedText> title = step.titleOffAir ? std::nullopt : m_onAir;
-    SongSend out;
+    SongSend out = MakeTitleSend(title, input);
     out.hasTitle = false;  // a failure owes the rotation's texts, not a title
-    out.title = title ? title->text : wxString();
-    out.toPs = input.toPs;
-    out.ps = title && input.toPs ? title->text : input.ps;
-    out.rt = title && !input.toPs ? title->text : input.rt;
-    if (title && !input.toPs)
-        out.rtTags = title->rtTags;
     if (message.target == MessageTarget::Ps)
     {
         out.ps = message.text;
@@ -558,7 +551,6 @@ std::optional<SongSend> StationController::RotateSend(std::optional<SongSend> se
         out.rt = message.text;
         out.rtTags.reset();  // RT+ items belong to the title: the encoder is told none runs
     }
-    out.attended = !m_unattended;
     out.messageNumber = slot + 1;
     out.message = message.text;
     if (owed)

@@ -260,6 +260,8 @@ private:
     void StopNetworkSource();
     // A new network source for the name and options (none for a file), running when connected.
     void MakeNetworkSource();
+    // The texts with the title (or none: the typed texts and no title) where the input puts it.
+    SongSend MakeTitleSend(const std::optional<FeedText>& title, const SongTickInput& input) const;
     std::optional<SongSend> DecideSongSend(const SongTickInput& input, Clock::time_point now,
                                            bool& freshTitle);
     // With messages scheduled: turns the tick's send (or none) into what the rotation puts on
